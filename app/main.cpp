@@ -1,0 +1,243 @@
+#include "main.h"
+#include "ui_main.h"
+
+#include "about.h"
+#include "accounts.h"
+#include "dialogs.h"
+#include "organiser.h"
+#include "otexchange.h"
+#include "programfolder.h"
+#include "records.h"
+#include "reports.h"
+#include "settings.h"
+#include "templates.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
+
+TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
+    : QMainWindow(parent)
+    , m_ui(std::make_unique<Ui::TfrmMain>())
+    , m_settings(settings)
+    , m_conn(conn)
+{
+    m_ui->setupUi(this);
+    resize(870, 640);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
+
+    // The section screens live for the whole run, stacked in the client area.
+    m_records = new TfmeRecords(m_settings.DateOffset, m_ui->pnlClient);
+    m_records->setObjectName(QStringLiteral("fmeRecords"));
+    m_reports = new TfmeReports(m_ui->pnlClient);
+    m_reports->setObjectName(QStringLiteral("fmeReports"));
+    m_organiser = new TfrmOrganiser(m_ui->pnlClient);
+    m_organiser->setObjectName(QStringLiteral("frmOrganiser"));
+    m_otExchange = new TfmeOTExchange(m_settings, m_ui->pnlClient);
+    m_otExchange->setObjectName(QStringLiteral("fmeOTExchange"));
+    m_templates = new TfmeTemplateLetters(m_ui->pnlClient);
+    m_templates->setObjectName(QStringLiteral("fmeTemplateLetters"));
+    m_accounts = new TfmeAccounts(m_ui->pnlClient);
+    m_accounts->setObjectName(QStringLiteral("fmeAccounts"));
+    for (QWidget *section : {static_cast<QWidget *>(m_records), static_cast<QWidget *>(m_reports),
+                             static_cast<QWidget *>(m_organiser), static_cast<QWidget *>(m_otExchange),
+                             static_cast<QWidget *>(m_templates), static_cast<QWidget *>(m_accounts)})
+        m_ui->pnlClient->addWidget(section);
+    ConnectMenus();
+
+    m_otExchange->LoadLinkPage();
+    ShowRecords();
+    ApplyLinkText();
+    m_organiser->SetCalendarDate(QDate::currentDate());
+    m_records->SetDefaultDateOfBirth(m_settings.DateOffset);
+
+    m_ui->btnRecords->setToolTip(QStringLiteral(
+        "Details of all your clients,\ntheir progress and any \ncomunications with them"));
+    m_ui->btnTemplates->setToolTip(QStringLiteral("Create and edit document templates"));
+    m_ui->btnReports->setToolTip(QStringLiteral(
+        "General Letters,repots and other documents\nNot associated with any one client"));
+    m_ui->btnOtExchange->setToolTip(QStringLiteral("Online resources and information"));
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::ConnectMenus()
+{
+    Ui::TfrmMain &ui = *m_ui;
+    connect(ui.btnToggleToolMenu, &QToolButton::clicked, this, &TfrmMain::ToggleToolMenu);
+    connect(ui.btnRecords, &QPushButton::clicked, this, &TfrmMain::ShowRecords);
+    connect(ui.btnReports, &QPushButton::clicked, this, &TfrmMain::ShowReports);
+    connect(ui.btnOrganiser, &QPushButton::clicked, this, &TfrmMain::ShowOrganiser);
+    connect(ui.btnOtExchange, &QPushButton::clicked, this, &TfrmMain::ShowOTExchange);
+    connect(ui.btnTemplates, &QPushButton::clicked, this, &TfrmMain::ShowTemplates);
+    connect(ui.btnAccounts, &QPushButton::clicked, this, &TfrmMain::ShowAccounts);
+
+    connect(ui.mnuNew, &QMenu::aboutToShow, this, &TfrmMain::mnuNewShow);
+    connect(ui.mnuNewClientRecord, &QAction::triggered, this, [this] {
+        ShowRecords();
+        m_records->NewClient();
+    });
+    connect(ui.mnuNewClientDocumentEditor, &QAction::triggered, this, [this] {
+        ShowRecords();
+        m_records->ShowPage(TfmeRecords::pgDocuments);
+        m_records->NewDocument();
+    });
+    connect(ui.mnuNewClientDocumentImport, &QAction::triggered, this, [this] {
+        ShowRecords();
+        m_records->ShowPage(TfmeRecords::pgDocuments);
+        m_records->ImportDocument();
+    });
+    connect(ui.mnuNewClientSession, &QAction::triggered, this, [this] {
+        ShowRecords();
+        m_records->ShowPage(TfmeRecords::pgSessions);
+        m_records->NewSession();
+    });
+    connect(ui.mnuNewClientNote, &QAction::triggered, this, [this] {
+        ShowRecords();
+        m_records->ShowPage(TfmeRecords::pgNotes);
+        m_records->NewNote();
+    });
+    connect(ui.mnuNewTemplate, &QAction::triggered, this, &TfrmMain::ShowTemplates);
+    connect(ui.mnuNewGeneralDocumentEditor, &QAction::triggered, this, [this] {
+        ShowReports();
+        m_reports->NewDocument();
+    });
+    connect(ui.mnuNewGeneralDocumentImport, &QAction::triggered, this, [this] {
+        ShowReports();
+        m_reports->ImportDocument();
+    });
+    connect(ui.mnuNewAppointment, &QAction::triggered, this,
+            [this] { ShowOrganiserPage(TfrmOrganiser::pgCalendar); });
+    connect(ui.mnuNewContact, &QAction::triggered, this, [this] {
+        ShowOrganiserPage(TfrmOrganiser::pgContacts);
+        m_organiser->NewContact();
+    });
+    connect(ui.mnuNewTask, &QAction::triggered, this, [this] {
+        ShowOrganiserPage(TfrmOrganiser::pgToDo);
+        m_organiser->NewTask();
+    });
+    connect(ui.mnuNewOrganiserNote, &QAction::triggered, this, [this] {
+        ShowOrganiserPage(TfrmOrganiser::pgNotes);
+        m_organiser->NewNote();
+    });
+    connect(ui.mnuExit, &QAction::triggered, this, &QWidget::close);
+
+    connect(ui.mnuViewRecords, &QAction::triggered, this, &TfrmMain::ShowRecords);
+    connect(ui.mnuViewTemplates, &QAction::triggered, this, &TfrmMain::ShowTemplates);
+    connect(ui.mnuViewReports, &QAction::triggered, this, &TfrmMain::ShowReports);
+    connect(ui.mnuViewOrganiser, &QMenu::aboutToShow, this, &TfrmMain::ShowOrganiser);
+    connect(ui.mnuViewToday, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgToday); });
+    connect(ui.mnuViewCalendar, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgCalendar); });
+    connect(ui.mnuViewContacts, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgContacts); });
+    connect(ui.mnuViewToDo, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgToDo); });
+    connect(ui.mnuViewNotes, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgNotes); });
+    connect(ui.mnuViewAccounts, &QAction::triggered, this, &TfrmMain::ShowAccounts);
+    connect(ui.mnuOTExchange1, &QAction::triggered, this, &TfrmMain::ShowOTExchange);
+
+    connect(ui.mnuOptions, &QAction::triggered, this, &TfrmMain::mnuOptionsClick);
+    connect(ui.mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    connect(ui.mnuHelpHelp, &QAction::triggered, this,
+            [this] { OpenProgramFile(QStringLiteral("kavro_help.chm")); });
+    connect(ui.mnuUserGuide, &QAction::triggered, this,
+            [this] { OpenProgramFile(QStringLiteral("user_guide.pdf")); });
+}
+
+void TfrmMain::ShowSection(QWidget *section)
+{
+    // Screens keep their state behind one another; switching never resets them.
+    m_ui->pnlClient->setCurrentWidget(section);
+}
+
+QWidget *TfrmMain::CurrentSection() const
+{
+    return m_ui->pnlClient->currentWidget();
+}
+
+void TfrmMain::ShowRecords() { ShowSection(m_records); }
+void TfrmMain::ShowReports() { ShowSection(m_reports); }
+void TfrmMain::ShowOTExchange() { ShowSection(m_otExchange); }
+void TfrmMain::ShowTemplates() { ShowSection(m_templates); }
+void TfrmMain::ShowAccounts() { ShowSection(m_accounts); }
+
+void TfrmMain::ShowOrganiser()
+{
+    m_organiser->ShowPage(TfrmOrganiser::pgToday);
+    ShowSection(m_organiser);
+}
+
+void TfrmMain::ShowOrganiserPage(int page)
+{
+    ShowSection(m_organiser);
+    m_organiser->ShowPage(page);
+}
+
+void TfrmMain::ToggleToolMenu()
+{
+    const bool open = m_ui->pnlToolMenu->width() == ToolMenuOpenWidth
+        || m_ui->pnlToolMenu->maximumWidth() == ToolMenuOpenWidth;
+    const int width = open ? ToolMenuClosedWidth : ToolMenuOpenWidth;
+    m_ui->pnlToolMenu->setFixedWidth(width);
+    m_ui->btnToggleToolMenu->setText(open ? QStringLiteral("<<") : QStringLiteral(">>"));
+    // Collapsed, the menu keeps only its toggle.
+    for (QPushButton *button : {m_ui->btnRecords, m_ui->btnReports, m_ui->btnOrganiser, m_ui->btnOtExchange})
+        button->setVisible(!open);
+}
+
+void TfrmMain::mnuNewShow()
+{
+    // Documents, sessions and notes need a client; a cleared screen (-1) has none either.
+    const bool clientOpen = m_records->ClientId() > 0;
+    m_ui->mnuNewClientDocument->setEnabled(clientOpen);
+    m_ui->mnuNewClientDocument->menuAction()->setEnabled(clientOpen);
+    m_ui->mnuNewClientSession->setEnabled(clientOpen);
+    m_ui->mnuNewClientNote->setEnabled(clientOpen);
+}
+
+void TfrmMain::ApplyLinkText()
+{
+    m_ui->btnOtExchange->setText(m_settings.LinkText);
+    m_ui->mnuOTExchange1->setText(m_settings.LinkText);
+}
+
+void TfrmMain::ApplyOptions()
+{
+    m_records->RefreshAll();
+    m_reports->RefreshList();
+    ApplyLinkText();
+    m_otExchange->LoadLinkPage();
+}
+
+void TfrmMain::mnuOptionsClick()
+{
+    // The options dialog comes with its own screen; until then the window is brought up to date.
+    ApplyOptions();
+}
+
+void TfrmMain::mnuAboutClick()
+{
+    TfrmAbout about(m_settings, m_conn, this);
+    Dialogs().Exec(about);
+}
+
+void TfrmMain::OpenProgramFile(const QString &fileName)
+{
+    // A missing file shows nothing: the desktop's answer is ignored.
+    Dialogs().ShellOpen(ProgramFolder() + fileName);
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        m_records->setFocus();
+    }
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    m_organiser->StoreFocusedSlot();
+    event->accept();
+}

@@ -1,0 +1,84 @@
+#include "startup.h"
+
+#include "application.h"
+#include "dbContainer.h"
+#include "dialogs.h"
+#include "errors.h"
+#include "login.h"
+#include "main.h"
+#include "settings.h"
+#include "splash.h"
+#include "user.h"
+
+#include <QApplication>
+#include <QDialog>
+
+TStartup::TStartup(const QString &programFolder)
+    : m_programFolder(programFolder)
+{
+    // The settings are the first object of the program; the user object starts empty.
+    m_settings = std::make_unique<TAppSettings>(m_programFolder);
+    AppSettings = m_settings.get();
+}
+
+TStartup::~TStartup()
+{
+    Shutdown();
+}
+
+bool TStartup::Start()
+{
+    QApplication::setApplicationName(QStringLiteral("KAVRO"));
+    QApplication::setApplicationDisplayName(QStringLiteral("KAVRO"));
+    m_splash = std::make_unique<TfrmSplash>();
+
+    m_database = std::make_unique<TdmAccess>(*m_settings, m_programFolder);
+    if (!m_database->DatabaseFound()) {
+        m_exitCode = 1;
+        return false;
+    }
+    dmAccess = m_database.get();
+    m_user = std::make_unique<TUser>(m_database->conn);
+    CurrentUser = m_user.get();
+    m_login = std::make_unique<TfrmLogin>(*m_user);
+
+    m_splash->show();
+    m_splash->repaint();
+    QApplication::processEvents();
+
+    // The login check is the first query of the run: a file that is no
+    // database, or keyed otherwise, fails here and the program ends.
+    bool loginsEnabled = false;
+    try {
+        loginsEnabled = m_user->LoginsEnabled();
+    } catch (const EKavroError &error) {
+        TApplication::ReportError(error);
+        m_exitCode = 1;
+        return false;
+    }
+    if (loginsEnabled && Dialogs().Exec(*m_login) != QDialog::Accepted)
+        return false;
+
+    m_main = std::make_unique<TfrmMain>(*m_settings, m_database->conn);
+    m_main->show();
+    return true;
+}
+
+int TStartup::Run()
+{
+    return QApplication::exec();
+}
+
+void TStartup::Shutdown()
+{
+    m_splash.reset();
+    dmAccess = nullptr;
+    CurrentUser = nullptr;
+    // The main window keeps a reference to the connection but runs no query while it goes.
+    m_database.reset();
+    m_login.reset();
+    m_main.reset();
+    m_user.reset();
+    AppSettings = nullptr;
+    m_settings.reset();
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class TAppSettings;
+class TdmAccess;
+class TUser;
+class TfrmSplash;
+class TfrmLogin;
+class TfrmMain;
+
+// Brings the program up and down in its fixed order: settings, splash,
+// database, login, main window; on the way down the splash, the database and
+// the login go first and the settings last. Nothing is saved at shutdown.
+class TStartup
+{
+public:
+    explicit TStartup(const QString &programFolder);
+    ~TStartup();
+
+    // Runs the start-up steps up to the shown main window. False when the
+    // program ends early: no database, a failed first query or a cancelled login.
+    bool Start();
+    // Runs the event loop until the main window has closed.
+    int Run();
+    // The exit code when Start answered false.
+    int ExitCode() const { return m_exitCode; }
+
+    TAppSettings *Settings() const { return m_settings.get(); }
+    TdmAccess *Database() const { return m_database.get(); }
+    TUser *User() const { return m_user.get(); }
+    TfrmSplash *Splash() const { return m_splash.get(); }
+    TfrmLogin *Login() const { return m_login.get(); }
+    TfrmMain *MainWindow() const { return m_main.get(); }
+
+private:
+    void Shutdown();
+
+    QString m_programFolder;
+    std::unique_ptr<TAppSettings> m_settings;
+    std::unique_ptr<TUser> m_user;
+    std::unique_ptr<TfrmSplash> m_splash;
+    std::unique_ptr<TdmAccess> m_database;
+    std::unique_ptr<TfrmLogin> m_login;
+    std::unique_ptr<TfrmMain> m_main;
+    int m_exitCode = 0;
+};

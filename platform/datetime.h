@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Date-times are stored and passed around as day serials: days since
+// 30 December 1899, the fraction being the time of day, in local time.
+using TDateTime = double;
+
+QDate SerialEpoch();
+TDateTime DateTimeToSerial(const QDateTime &dateTime);
+TDateTime DateToSerial(const QDate &date);
+QDateTime SerialToDateTime(TDateTime serial);
+QDate SerialToDate(TDateTime serial);
+TDateTime NowSerial();
+
+// A date alone in the system's short date format.
+QString ShortDateText(TDateTime serial);
+// Date and time in the system's formats (short date, long time); the time is
+// left out when it is exactly midnight.
+QString DateTimeText(TDateTime serial);
+
+// The same day and month `years` years earlier; 29 February falls back to
+// 28 February when the target year has no leap day.
+QDate YearsBefore(const QDate &date, int years);

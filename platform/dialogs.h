@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+enum class TMsgIcon { Error, Information, Warning, Confirmation };
+enum class TMsgButtons { Ok, YesNo, OkCancel };
+enum class TMsgAnswer { Ok, Cancel, Yes, No };
+
+// Everything modal goes through this seam: message boxes, input boxes, file
+// dialogs, the program's own modal windows and requests to open a file with
+// the desktop's associated program. The running program shows real dialogs
+// (TQtDialogs); tests install a scripted stand-in that answers in order.
+class IDialogs
+{
+public:
+    virtual ~IDialogs() = default;
+
+    virtual TMsgAnswer Message(const QString &text, const QString &title, TMsgIcon icon,
+                               TMsgButtons buttons) = 0;
+    // The typed text, or nothing when the user cancelled.
+    virtual std::optional<QString> InputBox(const QString &title, const QString &prompt,
+                                            const QString &text) = 0;
+    // A chosen file path, or an empty text when the user cancelled.
+    virtual QString OpenFileName(const QString &title, const QString &folder, const QString &filter) = 0;
+    virtual QString SaveFileName(const QString &title, const QString &path, const QString &filter) = 0;
+    // Runs one of the program's own modal windows and answers its result code.
+    virtual int Exec(QDialog &dialog) = 0;
+    // Asks the desktop to open the file with its associated program; false when it could not.
+    virtual bool ShellOpen(const QString &path) = 0;
+};
+
+// The seam in use. The program installs TQtDialogs at start; tests install their stand-in.
+IDialogs &Dialogs();
+void InstallDialogs(IDialogs *dialogs);
+
+// The program's standard boxes.
+void ShowError(const QString &text);
+void ShowInformation(const QString &text);
+bool Confirm(const QString &text);

@@ -1,0 +1,92 @@
+#include "qtdialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace {
+// Message texts break lines with a lone carriage return, as they always have;
+// Qt's labels break only at line feeds.
+QString DisplayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QMessageBox::Icon ToQtIcon(TMsgIcon icon)
+{
+    switch (icon) {
+    case TMsgIcon::Error: return QMessageBox::Critical;
+    case TMsgIcon::Information: return QMessageBox::Information;
+    case TMsgIcon::Warning: return QMessageBox::Warning;
+    case TMsgIcon::Confirmation: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+}
+
+TMsgAnswer TQtDialogs::Message(const QString &text, const QString &title, TMsgIcon icon,
+                               TMsgButtons buttons)
+{
+    QMessageBox box(ToQtIcon(icon), title, DisplayText(text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    switch (buttons) {
+    case TMsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case TMsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case TMsgButtons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes: return TMsgAnswer::Yes;
+    case QMessageBox::No: return TMsgAnswer::No;
+    case QMessageBox::Cancel: return TMsgAnswer::Cancel;
+    default: return buttons == TMsgButtons::YesNo ? TMsgAnswer::No
+                  : buttons == TMsgButtons::OkCancel ? TMsgAnswer::Cancel
+                                                     : TMsgAnswer::Ok;
+    }
+}
+
+std::optional<QString> TQtDialogs::InputBox(const QString &title, const QString &prompt,
+                                            const QString &text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                 QLineEdit::Normal, text, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+QString TQtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+}
+
+QString TQtDialogs::SaveFileName(const QString &title, const QString &path, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter);
+}
+
+int TQtDialogs::Exec(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+bool TQtDialogs::ShellOpen(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

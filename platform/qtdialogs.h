@@ -1,0 +1,17 @@
+#pragma once
+
+#include "dialogs.h"
+
+// The real dialogs: Qt's message, input and file dialogs, and the desktop's file opener.
+class TQtDialogs : public IDialogs
+{
+public:
+    TMsgAnswer Message(const QString &text, const QString &title, TMsgIcon icon,
+                       TMsgButtons buttons) override;
+    std::optional<QString> InputBox(const QString &title, const QString &prompt,
+                                    const QString &text) override;
+    QString OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
+    QString SaveFileName(const QString &title, const QString &path, const QString &filter) override;
+    int Exec(QDialog &dialog) override;
+    bool ShellOpen(const QString &path) override;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+
+struct sqlite3;
+
+// The one connection to the encrypted data file. It is given the file and key
+// when the program starts and opens itself when the first query runs; it stays
+// open until it is destroyed.
+class TConnection
+{
+public:
+    TConnection() = default;
+    ~TConnection();
+    TConnection(const TConnection &) = delete;
+    TConnection &operator=(const TConnection &) = delete;
+
+    // Where the data lives and the key that unlocks it; closes an open connection.
+    void SetDatabase(const QString &path, const QByteArray &key);
+    QString DatabasePath() const { return m_path; }
+    bool IsOpen() const { return m_db != nullptr; }
+
+    // The open database; opens it first when needed. Throws EDatabaseError
+    // with the engine's message when the file is missing, not a database or
+    // keyed differently.
+    sqlite3 *Handle();
+    void Close();
+
+    // Runs a statement that returns no rows, every value bound as a parameter.
+    void Execute(const QString &sql, const QVariantList &params = {});
+    // Runs a script of several statements without parameters (schema scripts only).
+    void ExecuteScript(const QString &script);
+    qint64 LastInsertId();
+
+    // The engine's last error message on this connection.
+    QString LastError() const;
+
+private:
+    QString m_path;
+    QByteArray m_key;
+    sqlite3 *m_db = nullptr;
+};
+
+// Rolls back the statements run since its construction unless Commit was called.
+class TTransaction
+{
+public:
+    explicit TTransaction(TConnection &conn);
+    ~TTransaction();
+    TTransaction(const TTransaction &) = delete;
+    TTransaction &operator=(const TTransaction &) = delete;
+    void Commit();
+
+private:
+    TConnection &m_conn;
+    bool m_done = false;
+};

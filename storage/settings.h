@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+class TConnection;
+
+// The program's few preferences, kept in "settings.ini" beside the
+// executable. They are read once, when the object is built; the options
+// dialog assigns the fields and calls Save to write them back.
+class TAppSettings
+{
+public:
+    // The web page shown when the user has chosen no other; the main window
+    // compares LinkUrl with it to pick the page's footer text.
+    static constexpr char DefaultLinkUrl[] = "https://www.otexchange.org/";
+
+    // programFolder is the executable's folder ("settings.ini" and the default
+    // database stand in it). A missing or incomplete file gives the defaults.
+    explicit TAppSettings(const QString &programFolder);
+
+    // Writes the five stored values into "settings.ini", leaving its other
+    // sections and keys as they are. Throws EFileError naming the file when
+    // it cannot be written; the fields keep their values.
+    void Save() const;
+
+    // The data file's version from its "settings" table, or "Unknown" when it
+    // holds none. Database errors reach the caller.
+    QString GetDataFileVersion(TConnection &conn) const;
+
+    int DateOffset = 10;    // default age of a new client, in years
+    QString DatabasePath;
+    QString TempDir;        // scratch folder, created at start, never stored
+    QString Signature;      // lines joined by CR LF
+    QString LinkText;       // title of the web page section
+    QString LinkUrl;        // address of the web page section
+
+private:
+    QString m_settingsPath;
+};
+
+// The one settings object, created first thing at start-up.
+extern TAppSettings *AppSettings;

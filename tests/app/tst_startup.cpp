@@ -1,0 +1,215 @@
+#include "about.h"
+#include "dbContainer.h"
+#include "labelededit.h"
+#include "login.h"
+#include "main.h"
+#include "organiser.h"
+#include "otexchange.h"
+#include "records.h"
+#include "scripteddialogs.h"
+#include "settings.h"
+#include "splash.h"
+#include "startup.h"
+#include "testdatabase.h"
+#include "testmain.h"
+#include "ui_about.h"
+#include "ui_login.h"
+#include "ui_main.h"
+#include "ui_otexchange.h"
+#include "ui_records.h"
+#include "user.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+// A program folder with "blank.kdb" beside the (pretended) executable and an optional settings.ini.
+struct TProgramFolderFixture
+{
+    QTemporaryDir dir;
+    explicit TProgramFolderFixture(const QByteArray &settingsIni = {})
+    {
+        QFile::copy(TTestDatabase::BlankPath(), Path(QStringLiteral("blank.kdb")));
+        if (!settingsIni.isEmpty()) {
+            QFile file(Path(QStringLiteral("settings.ini")));
+            file.open(QIODevice::WriteOnly);
+            file.write(settingsIni);
+        }
+    }
+    QString Folder() const { return dir.path() + u'/'; }
+    QString Path(const QString &name) const { return Folder() + name; }
+};
+
+int LoginWith(QDialog &dialog, const QString &name, const QString &password)
+{
+    auto &login = static_cast<TfrmLogin &>(dialog);
+    login.ui()->ledtUsername->setText(name);
+    login.ui()->ledtPassword->setText(password);
+    login.ui()->btnOk->click();
+    return login.result();
+}
+}
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartCopiesBlankDatabaseAndShowsMainWindow()
+    {
+        TProgramFolderFixture folder;
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        QVERIFY(startup.Start());
+        QVERIFY(QFile::exists(folder.Path(QStringLiteral("KAVRO.kdb"))));
+        QVERIFY(dialogs.Requests.isEmpty());   // logins off: no dialog at all
+
+        TfrmMain *main = startup.MainWindow();
+        QVERIFY(main->isVisible());
+        QCOMPARE(main->windowTitle(), QStringLiteral("KAVRO"));
+        QCOMPARE(main->size(), QSize(870, 640));
+        QCOMPARE(main->CurrentSection(), main->fmeRecords());
+        // The splash shows until its timer closes it, about two seconds on.
+        QVERIFY(startup.Splash()->isVisible());
+        QCOMPARE(startup.Splash()->Timer1.interval(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!startup.Splash()->isVisible(), 5000);
+        QVERIFY(startup.Splash() != nullptr);
+    }
+
+    void existingDatabaseIsNeverOverwritten()
+    {
+        TProgramFolderFixture folder;
+        TTestDatabase existing;
+        QVERIFY(QFile::copy(existing.Path(), folder.Path(QStringLiteral("KAVRO.kdb"))));
+        {
+            TUser user(existing.conn);
+            Q_UNUSED(user);
+        }
+        QFile::remove(folder.Path(QStringLiteral("blank.kdb")));
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        QVERIFY(startup.Start());
+        QVERIFY(!QFile::exists(folder.Path(QStringLiteral("blank.kdb"))));
+    }
+
+    void missingDatabaseWithoutTemplateEndsProgram()
+    {
+        TProgramFolderFixture folder;
+        QFile::remove(folder.Path(QStringLiteral("blank.kdb")));
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        QVERIFY(!startup.Start());
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QCOMPARE(dialogs.Messages().first().text,
+                 QStringLiteral("Unable to locate database \r\rPath:") + folder.Path(QStringLiteral("KAVRO.kdb")));
+        QCOMPARE(dialogs.Messages().first().icon, TMsgIcon::Error);
+        QVERIFY(startup.MainWindow() == nullptr);
+        QVERIFY(startup.Login() == nullptr);
+        QVERIFY(!startup.Splash()->isVisible());
+    }
+
+    void databasePathIntoMissingFolderGivesTwoMessages()
+    {
+        const QByteArray missing = "/nonexistent-kavro-folder/sub/KAVRO.kdb";
+        TProgramFolderFixture folder("[Program]\nDB=" + missing + "\n");
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        QVERIFY(!startup.Start());
+        const auto messages = dialogs.Messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages.at(0).text.startsWith(QStringLiteral("Cannot create file \"") + QString::fromUtf8(missing)));
+        QCOMPARE(messages.at(1).text, QStringLiteral("Unable to locate database \r\rPath:") + QString::fromUtf8(missing));
+        QVERIFY(startup.MainWindow() == nullptr);
+    }
+
+    void fileThatIsNoDatabaseFailsAtFirstQuery_data()
+    {
+        QTest::addColumn<bool>("plainSqlite");
+        QTest::newRow("text file") << false;
+        QTest::newRow("unkeyed SQLite file") << true;
+    }
+
+    void fileThatIsNoDatabaseFailsAtFirstQuery()
+    {
+        QFETCH(bool, plainSqlite);
+        TProgramFolderFixture folder;
+        const QString path = folder.Path(QStringLiteral("KAVRO.kdb"));
+        if (plainSqlite) {
+            QProcess sqlite;
+            sqlite.start(QStringLiteral("sqlite3"), {path, QStringLiteral("CREATE TABLE users (id INTEGER);")});
+            if (!sqlite.waitForFinished(10000) || sqlite.exitCode() != 0)
+                QSKIP("the sqlite3 command line is not available");
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("Dear parents, ...\n").repeated(300));
+        }
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        QVERIFY(!startup.Start());
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QVERIFY2(dialogs.Messages().first().text.contains(QStringLiteral("not a database")),
+                 qPrintable(dialogs.Messages().first().text));
+        QVERIFY(startup.MainWindow() == nullptr);
+        QVERIFY(startup.ExitCode() != 0);
+    }
+
+    void loginIsAskedWhenAnAccountExists()
+    {
+        TProgramFolderFixture folder;
+        QFile::copy(TTestDatabase::BlankPath(), folder.Path(QStringLiteral("KAVRO.kdb")));
+        {
+            TConnection conn;
+            conn.SetDatabase(folder.Path(QStringLiteral("KAVRO.kdb")), TdmAccess::DatabasePassword);
+            TUser(conn).Save(QStringLiteral("Jane"), QStringLiteral("Pw"));
+        }
+        TScriptedDialogs dialogs;
+        dialogs.ExecHandlers << [](QDialog &dialog) -> int {
+            if (LoginWith(dialog, QStringLiteral("Jane"), QStringLiteral("pw")) == QDialog::Accepted)
+                return int(QDialog::Accepted);
+            return LoginWith(dialog, QStringLiteral("JANE"), QStringLiteral("Pw"));
+        };
+        TStartup startup(folder.Folder());
+        QVERIFY(startup.Start());
+        QCOMPARE(dialogs.Requests.first().kind, QStringLiteral("exec"));
+        QCOMPARE(dialogs.Requests.first().title, QStringLiteral("KAVRO Login"));
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QCOMPARE(dialogs.Messages().first().text, QStringLiteral("Invalid login"));
+        QCOMPARE(startup.User()->UserName, QStringLiteral("Jane"));
+        QVERIFY(startup.MainWindow() != nullptr);
+    }
+
+    void cancelledLoginEndsQuietly()
+    {
+        TProgramFolderFixture folder;
+        QFile::copy(TTestDatabase::BlankPath(), folder.Path(QStringLiteral("KAVRO.kdb")));
+        {
+            TConnection conn;
+            conn.SetDatabase(folder.Path(QStringLiteral("KAVRO.kdb")), TdmAccess::DatabasePassword);
+            TUser(conn).Save(QStringLiteral("Jane"), QStringLiteral("Pw"));
+        }
+        TScriptedDialogs dialogs;
+        dialogs.ExecHandlers << [](QDialog &dialog) {
+            static_cast<TfrmLogin &>(dialog).ui()->btnCancel->click();
+            return dialog.result();
+        };
+        TStartup startup(folder.Folder());
+        QVERIFY(!startup.Start());
+        QCOMPARE(startup.ExitCode(), 0);
+        QVERIFY(startup.MainWindow() == nullptr);
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void cleanup()
+    {
+        // Every window of a test has gone with its start-up object.
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+    }
+};
+
+KAVRO_TEST_MAIN(TestStartup)
+#include "tst_startup.moc"

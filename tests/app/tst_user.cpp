@@ -1,0 +1,148 @@
+#include "dialogs.h"
+#include "labelededit.h"
+#include "login.h"
+#include "scripteddialogs.h"
+#include "testdatabase.h"
+#include "testmain.h"
+#include "ui_login.h"
+#include "user.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+class TestUser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void saveCreatesAndDeleteRemovesTheAccount()
+    {
+        TTestDatabase db;
+        TUser user(db.conn);
+        QCOMPARE(user.Id, -1);
+        QVERIFY(!user.LoginsEnabled());
+
+        user.Save(QStringLiteral("Therapist"), QStringLiteral("Secret1"));
+        QVERIFY(user.Id > 0);
+        QCOMPARE(user.UserName, QStringLiteral("Therapist"));
+        QVERIFY(user.LoginsEnabled());
+
+        // A second save changes the same row.
+        const int id = user.Id;
+        user.Save(QStringLiteral("Therapist"), QStringLiteral("Secret2"));
+        QCOMPARE(user.Id, id);
+        TUser other(db.conn);
+        QVERIFY(other.CheckLogin(QStringLiteral("Therapist"), QStringLiteral("Secret2")));
+
+        user.Delete();
+        QCOMPARE(user.Id, -1);
+        QCOMPARE(user.Password, QStringLiteral("Secret2"));
+        QVERIFY(!user.LoginsEnabled());
+    }
+
+    void deletingOneOfTwoAccountsKeepsLoginsOn()
+    {
+        TTestDatabase db;
+        TUser first(db.conn), second(db.conn);
+        first.Save(QStringLiteral("a"), QStringLiteral("1"));
+        second.Save(QStringLiteral("b"), QStringLiteral("2"));
+        first.Delete();
+        QVERIFY(second.LoginsEnabled());
+    }
+
+    void checkLogin_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right name and password") << "JaneDoe" << "PaSsWoRd" << true;
+        QTest::newRow("name in other letter case") << "janedoe" << "PaSsWoRd" << true;
+        QTest::newRow("password in other letter case") << "JaneDoe" << "password" << false;
+        QTest::newRow("wrong name") << "John" << "PaSsWoRd" << false;
+        QTest::newRow("empty entries") << "" << "" << false;
+        QTest::newRow("name with a double quote") << "Jane\"Doe" << "PaSsWoRd" << false;
+        QTest::newRow("name that is an SQL fragment") << "\" OR \"\"=\"" << "PaSsWoRd" << false;
+    }
+
+    void checkLogin()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        TTestDatabase db;
+        TUser(db.conn).Save(QStringLiteral("JaneDoe"), QStringLiteral("PaSsWoRd"));
+
+        TUser user(db.conn);
+        QCOMPARE(user.CheckLogin(name, password), accepted);
+        QCOMPARE(user.Id > 0, accepted);
+        if (accepted) {
+            QCOMPARE(user.UserName, QStringLiteral("JaneDoe"));
+            QCOMPARE(user.Password, QStringLiteral("PaSsWoRd"));
+        }
+    }
+
+    void loginDialogRetriesAfterInvalidLogin()
+    {
+        TTestDatabase db;
+        TUser(db.conn).Save(QStringLiteral("JaneDoe"), QStringLiteral("pw"));
+        TScriptedDialogs dialogs;
+        TUser user(db.conn);
+        TfrmLogin login(user);
+        QCOMPARE(login.windowTitle(), QStringLiteral("KAVRO Login"));
+        QCOMPARE(login.ui()->ledtPassword->echoMode(), QLineEdit::Password);
+
+        login.ui()->ledtUsername->setText(QStringLiteral("Jane\"Doe"));
+        login.ui()->ledtPassword->setText(QStringLiteral("pw"));
+        login.ui()->btnOk->click();
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QCOMPARE(dialogs.Messages().first().text, QStringLiteral("Invalid login"));
+        QCOMPARE(dialogs.Messages().first().icon, TMsgIcon::Error);
+        // The entries stay as typed for another try.
+        QCOMPARE(login.ui()->ledtUsername->text(), QStringLiteral("Jane\"Doe"));
+
+        login.ui()->ledtUsername->setText(QStringLiteral("JaneDoe"));
+        login.ui()->btnOk->click();
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QCOMPARE(user.UserName, QStringLiteral("JaneDoe"));
+    }
+
+    void enterInPasswordBoxPressesOk()
+    {
+        TTestDatabase db;
+        TUser(db.conn).Save(QStringLiteral("u"), QStringLiteral("p"));
+        TScriptedDialogs dialogs;
+        TUser user(db.conn);
+        TfrmLogin login(user);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        login.ui()->ledtUsername->setText(QStringLiteral("u"));
+        QTest::keyClicks(login.ui()->ledtPassword->lineEdit(), QStringLiteral("p"));
+        QTest::keyClick(login.ui()->ledtPassword->lineEdit(), Qt::Key_Return);
+        QCOMPARE(login.result(), int(QDialog::Accepted));
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void closingTheDialogIsCancel()
+    {
+        TTestDatabase db;
+        TUser user(db.conn);
+        TfrmLogin login(user);
+        login.show();
+        login.ui()->btnCancel->click();
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        login.show();
+        login.close();
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()
+                    || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                                    [](QWidget *w) { return w->isVisible(); }));
+    }
+};
+
+KAVRO_TEST_MAIN(TestUser)
+#include "tst_user.moc"

@@ -1,0 +1,176 @@
+#include "labelededit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+class TestLabeledEdit : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup();
+    void childrenAreNamedAndLabelled();
+    void labelPositionPlacesCaption_data();
+    void labelPositionPlacesCaption();
+    void maxLengthStopsTyping();
+    void passwordHidesCharacters();
+    void readOnlyKeepsTextSelectable();
+    void signalsComeFromTheEdit();
+    void focusGoesToTheEdit();
+    void propertiesAreSettableByName_data();
+    void propertiesAreSettableByName();
+};
+
+void TestLabeledEdit::cleanup()
+{
+    QVERIFY(QApplication::topLevelWidgets().isEmpty());
+}
+
+void TestLabeledEdit::childrenAreNamedAndLabelled()
+{
+    TLabeledEdit ledt;
+    ledt.setObjectName(QStringLiteral("ledtFirstName"));
+    ledt.setLabelText(QStringLiteral("First name(s)"));
+
+    QLabel *label = ledt.findChild<QLabel *>(QStringLiteral("label"));
+    QLineEdit *edit = ledt.findChild<QLineEdit *>(QStringLiteral("edit"));
+    QVERIFY(label);
+    QCOMPARE(edit, ledt.lineEdit());
+    QCOMPARE(label->text(), QStringLiteral("First name(s)"));
+    QCOMPARE(ledt.labelText(), QStringLiteral("First name(s)"));
+    QCOMPARE(label->buddy(), edit);
+    QCOMPARE(ledt.objectName(), QStringLiteral("ledtFirstName"));
+}
+
+void TestLabeledEdit::labelPositionPlacesCaption_data()
+{
+    QTest::addColumn<TLabeledEdit::LabelPosition>("position");
+    QTest::newRow("left") << TLabeledEdit::LabelLeft;
+    QTest::newRow("above") << TLabeledEdit::LabelAbove;
+}
+
+void TestLabeledEdit::labelPositionPlacesCaption()
+{
+    QFETCH(TLabeledEdit::LabelPosition, position);
+    TLabeledEdit ledt;
+    ledt.setLabelText(QStringLiteral("Mother"));
+    ledt.setLabelPosition(position);
+    ledt.resize(300, ledt.sizeHint().height());
+    ledt.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ledt));
+
+    const QRect label = ledt.label()->geometry();
+    const QRect edit = ledt.lineEdit()->geometry();
+    QCOMPARE(ledt.labelPosition(), position);
+    if (position == TLabeledEdit::LabelLeft) {
+        QVERIFY(label.right() < edit.left());
+        QVERIFY(edit.width() > ledt.width() / 2);
+    } else {
+        QVERIFY(label.bottom() < edit.top());
+        QCOMPARE(edit.width(), ledt.width());
+    }
+}
+
+void TestLabeledEdit::maxLengthStopsTyping()
+{
+    TLabeledEdit ledt;
+    ledt.setMaxLength(50);
+    QTest::keyClicks(ledt.lineEdit(), QString(60, u'x'));
+    QCOMPARE(ledt.text(), QString(50, u'x'));
+    QCOMPARE(ledt.maxLength(), 50);
+}
+
+void TestLabeledEdit::passwordHidesCharacters()
+{
+    TLabeledEdit ledt;
+    ledt.setEchoMode(QLineEdit::Password);
+    QTest::keyClicks(ledt.lineEdit(), QStringLiteral("secret"));
+
+    QCOMPARE(ledt.text(), QStringLiteral("secret"));
+    const QString shown = ledt.lineEdit()->displayText();
+    QCOMPARE(shown.size(), 6);
+    QVERIFY(!shown.contains(u's') && !shown.contains(u'e'));
+}
+
+void TestLabeledEdit::readOnlyKeepsTextSelectable()
+{
+    TLabeledEdit ledt;
+    ledt.setText(QStringLiteral("Grade 4"));
+    ledt.setReadOnly(true);
+    QVERIFY(ledt.isReadOnly());
+    QVERIFY(ledt.isEnabled());
+
+    QLineEdit *edit = ledt.lineEdit();
+    QTest::keyClicks(edit, QStringLiteral("xyz"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(ledt.text(), QStringLiteral("Grade 4"));
+
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(edit->selectedText(), QStringLiteral("Grade 4"));
+
+    ledt.setReadOnly(false);
+    QTest::keyClicks(edit, QStringLiteral("b"));
+    QCOMPARE(ledt.text(), QStringLiteral("b"));
+}
+
+void TestLabeledEdit::signalsComeFromTheEdit()
+{
+    TLabeledEdit ledt;
+    QSignalSpy changed(&ledt, &TLabeledEdit::textChanged);
+    QSignalSpy edited(&ledt, &TLabeledEdit::textEdited);
+    QSignalSpy returned(&ledt, &TLabeledEdit::returnPressed);
+
+    ledt.setText(QStringLiteral("set"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(edited.count(), 0);
+
+    QTest::keyClick(ledt.lineEdit(), Qt::Key_A);
+    QCOMPARE(edited.count(), 1);
+    QCOMPARE(edited.last().at(0).toString(), QStringLiteral("seta"));
+    QCOMPARE(changed.count(), 2);
+
+    QTest::keyClick(ledt.lineEdit(), Qt::Key_Return);
+    QCOMPARE(returned.count(), 1);
+}
+
+void TestLabeledEdit::focusGoesToTheEdit()
+{
+    QWidget window;
+    auto *ledt = new TLabeledEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    ledt->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), ledt->lineEdit());
+    QVERIFY(ledt->hasFocus());
+}
+
+void TestLabeledEdit::propertiesAreSettableByName_data()
+{
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("text") << QByteArray("text") << QVariant(QStringLiteral("abc"));
+    QTest::newRow("labelText") << QByteArray("labelText") << QVariant(QStringLiteral("Email"));
+    QTest::newRow("maxLength") << QByteArray("maxLength") << QVariant(50);
+    QTest::newRow("echoMode") << QByteArray("echoMode") << QVariant::fromValue(QLineEdit::Password);
+    QTest::newRow("readOnly") << QByteArray("readOnly") << QVariant(true);
+    QTest::newRow("labelPosition")
+        << QByteArray("labelPosition") << QVariant::fromValue(TLabeledEdit::LabelAbove);
+}
+
+// Forms set these through the meta-object (Designer), so each must be a
+// writable property that reads back what was written.
+void TestLabeledEdit::propertiesAreSettableByName()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+    TLabeledEdit ledt;
+    QVERIFY(ledt.setProperty(property.constData(), value));
+    QCOMPARE(ledt.property(property.constData()), value);
+}
+
+QTEST_MAIN(TestLabeledEdit)
+#include "tst_labelededit.moc"

@@ -1,0 +1,67 @@
+#include "scripteddialogs.h"
+
+#include <QDialog>
+
+TScriptedDialogs::TScriptedDialogs()
+{
+    InstallDialogs(this);
+}
+
+TScriptedDialogs::~TScriptedDialogs()
+{
+    InstallDialogs(nullptr);
+}
+
+QList<TScriptedDialogs::TRequest> TScriptedDialogs::Messages() const
+{
+    QList<TRequest> messages;
+    for (const TRequest &request : Requests) {
+        if (request.kind == u"message")
+            messages << request;
+    }
+    return messages;
+}
+
+TMsgAnswer TScriptedDialogs::Message(const QString &text, const QString &title, TMsgIcon icon,
+                                     TMsgButtons buttons)
+{
+    Requests << TRequest{QStringLiteral("message"), text, title, icon, buttons};
+    if (!MessageAnswers.isEmpty())
+        return MessageAnswers.takeFirst();
+    return buttons == TMsgButtons::YesNo ? TMsgAnswer::Yes : TMsgAnswer::Ok;
+}
+
+std::optional<QString> TScriptedDialogs::InputBox(const QString &title, const QString &prompt,
+                                                  const QString &text)
+{
+    Requests << TRequest{QStringLiteral("input"), prompt, title};
+    if (!InputAnswers.isEmpty())
+        return InputAnswers.takeFirst();
+    return text;
+}
+
+QString TScriptedDialogs::OpenFileName(const QString &title, const QString &folder, const QString &)
+{
+    Requests << TRequest{QStringLiteral("open"), folder, title};
+    return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
+}
+
+QString TScriptedDialogs::SaveFileName(const QString &title, const QString &path, const QString &)
+{
+    Requests << TRequest{QStringLiteral("save"), path, title};
+    return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
+}
+
+int TScriptedDialogs::Exec(QDialog &dialog)
+{
+    Requests << TRequest{QStringLiteral("exec"), dialog.objectName(), dialog.windowTitle()};
+    if (ExecHandlers.isEmpty())
+        return QDialog::Rejected;
+    return ExecHandlers.takeFirst()(dialog);
+}
+
+bool TScriptedDialogs::ShellOpen(const QString &path)
+{
+    Requests << TRequest{QStringLiteral("shell"), path};
+    return ShellResult;
+}

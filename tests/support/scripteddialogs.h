@@ -1,0 +1,49 @@
+#pragma once
+
+#include "dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// A stand-in for every modal window. Each request takes the next scripted
+// answer of its kind (or a default when none is left) and is recorded, so a
+// test can check what the user would have been asked. Installed for the
+// lifetime of the object.
+class TScriptedDialogs : public IDialogs
+{
+public:
+    struct TRequest
+    {
+        QString kind;   // "message", "input", "open", "save", "exec", "shell"
+        QString text;   // message text, prompt, dialog object name or path
+        QString title;
+        TMsgIcon icon = TMsgIcon::Information;
+        TMsgButtons buttons = TMsgButtons::Ok;
+    };
+
+    TScriptedDialogs();
+    ~TScriptedDialogs() override;
+
+    QList<TMsgAnswer> MessageAnswers;
+    QList<std::optional<QString>> InputAnswers;
+    QList<QString> FileAnswers;
+    // Each runs one modal window (fill it, click its buttons) and answers its result code.
+    QList<std::function<int(QDialog &)>> ExecHandlers;
+    bool ShellResult = true;
+
+    QList<TRequest> Requests;
+    QList<TRequest> Messages() const;
+    // Forgets what was asked so far.
+    void ClearRequests() { Requests.clear(); }
+
+    TMsgAnswer Message(const QString &text, const QString &title, TMsgIcon icon,
+                       TMsgButtons buttons) override;
+    std::optional<QString> InputBox(const QString &title, const QString &prompt,
+                                    const QString &text) override;
+    QString OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
+    QString SaveFileName(const QString &title, const QString &path, const QString &filter) override;
+    int Exec(QDialog &dialog) override;
+    bool ShellOpen(const QString &path) override;
+};
