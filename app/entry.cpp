@@ -2,11 +2,16 @@
 #include "programfolder.h"
 #include "startup.h"
 
+#include <unistd.h>
+
 
 int main(int argc, char **argv)
 {
     // The embedded browser shares its drawing context with the windows.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The browser engine refuses to start as root unless its sandbox is off.
+    if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TApplication app(argc, argv);
     TStartup startup(ProgramFolder());
     if (!startup.Start())

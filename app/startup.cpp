@@ -13,6 +13,12 @@
 #include <QApplication>
 #include <QDialog>
 
+// The pictures are compiled into the shell library; a static library must load them explicitly.
+static void LoadResources()
+{
+    Q_INIT_RESOURCE(kavro);
+}
+
 TStartup::TStartup(const QString &programFolder)
     : m_programFolder(programFolder)
 {
@@ -30,6 +36,7 @@ bool TStartup::Start()
 {
     QApplication::setApplicationName(QStringLiteral("KAVRO"));
     QApplication::setApplicationDisplayName(QStringLiteral("KAVRO"));
+    LoadResources();
     m_splash = std::make_unique<TfrmSplash>();
 
     m_database = std::make_unique<TdmAccess>(*m_settings, m_programFolder);
@@ -61,6 +68,9 @@ bool TStartup::Start()
 
     m_main = std::make_unique<TfrmMain>(*m_settings, m_database->conn);
     m_main->show();
+    // The splash stays in front until its timer closes it.
+    if (m_splash->isVisible())
+        m_splash->raise();
     return true;
 }
 
