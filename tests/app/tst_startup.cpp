@@ -64,7 +64,10 @@ private Q_SLOTS:
         TScriptedDialogs dialogs;
         TStartup startup(folder.Folder());
         QVERIFY(startup.Start());
-        QVERIFY(QFile::exists(folder.Path(QStringLiteral("KAVRO.kdb"))));
+        QFile copy(folder.Path(QStringLiteral("KAVRO.kdb")));
+        QFile blank(TTestDatabase::BlankPath());
+        QVERIFY(copy.open(QIODevice::ReadOnly) && blank.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), blank.readAll());
         QVERIFY(dialogs.Requests.isEmpty());   // logins off: no dialog at all
 
         TfrmMain *main = startup.MainWindow();

@@ -1,0 +1,347 @@
+#include "about.h"
+#include "accounts.h"
+#include "main.h"
+#include "organiser.h"
+#include "otexchange.h"
+#include "programfolder.h"
+#include "records.h"
+#include "reports.h"
+#include "scripteddialogs.h"
+#include "settings.h"
+#include "testdatabase.h"
+#include "templates.h"
+#include "testmain.h"
+#include "ui_about.h"
+#include "ui_main.h"
+#include "ui_organiser.h"
+#include "ui_otexchange.h"
+#include "ui_records.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWebEngineView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString FirstNotice = QStringLiteral(
+    "OT Exchange is a non-profit online resource available to everyone.  However, OT Exchange is in no way affiliated with KAVRO");
+const QString EmbeddedNotice = QStringLiteral(
+    "This website has been embeded in KAVRO and is in no way affiliated with this system");
+
+// A main window over a fresh data file, with an optional settings.ini in its program folder.
+struct TMainFixture
+{
+    TTestDatabase db;
+    TScriptedDialogs dialogs;
+    std::unique_ptr<TAppSettings> settings;
+    std::unique_ptr<TfrmMain> main;
+
+    explicit TMainFixture(const QByteArray &settingsIni = {})
+    {
+        if (!settingsIni.isEmpty()) {
+            QFile file(db.Folder() + QStringLiteral("settings.ini"));
+            file.open(QIODevice::WriteOnly);
+            file.write(settingsIni);
+        }
+        SetProgramFolder(db.Folder());
+        settings = std::make_unique<TAppSettings>(db.Folder());
+        main = std::make_unique<TfrmMain>(*settings, db.conn);
+    }
+    ~TMainFixture() { SetProgramFolder(QString()); }
+    Ui::TfrmMain &ui() { return *main->ui(); }
+};
+}
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void windowAsCreated()
+    {
+        TMainFixture f("[Program]\nDate offset=7\n");
+        QCOMPARE(f.main->windowTitle(), QStringLiteral("KAVRO"));
+        QCOMPARE(f.main->size(), QSize(870, 640));
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeRecords());
+        QCOMPARE(f.ui().pnlToolMenu->maximumWidth(), 190);
+        QCOMPARE(f.ui().btnToggleToolMenu->text(), QStringLiteral(">>"));
+        QCOMPARE(f.ui().btnToggleToolMenu->toolTip(), QStringLiteral("Show / hide this toolbar"));
+        QCOMPARE(f.ui().btnRecords->toolTip(),
+                 QStringLiteral("Details of all your clients,\ntheir progress and any \ncomunications with them"));
+        QCOMPARE(f.ui().btnReports->toolTip(),
+                 QStringLiteral("General Letters,repots and other documents\nNot associated with any one client"));
+        QCOMPARE(f.ui().btnOtExchange->toolTip(), QStringLiteral("Online resources and information"));
+        QCOMPARE(f.ui().btnTemplates->toolTip(), QStringLiteral("Create and edit document templates"));
+        // The date of birth starts Date offset years before today; the calendar on today.
+        QCOMPARE(f.main->fmeRecords()->ui()->dtDOB->date(), QDate::currentDate().addYears(-7));
+        QCOMPARE(f.main->frmOrganiser()->ui()->mcCalendar->selectedDate(), QDate::currentDate());
+    }
+
+    void sectionsAreNamedAndStacked()
+    {
+        TMainFixture f;
+        const QStringList names = {QStringLiteral("fmeRecords"), QStringLiteral("fmeReports"),
+                                   QStringLiteral("frmOrganiser"), QStringLiteral("fmeOTExchange"),
+                                   QStringLiteral("fmeTemplateLetters"), QStringLiteral("fmeAccounts")};
+        for (const QString &name : names)
+            QVERIFY2(f.main->findChild<QWidget *>(name) != nullptr, qPrintable(name));
+    }
+
+    void toolMenuToggles()
+    {
+        TMainFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        f.ui().btnToggleToolMenu->click();
+        QCOMPARE(f.ui().pnlToolMenu->width(), 26);
+        QCOMPARE(f.ui().btnToggleToolMenu->text(), QStringLiteral("<<"));
+        f.ui().btnToggleToolMenu->click();
+        QCOMPARE(f.ui().pnlToolMenu->width(), 190);
+        QCOMPARE(f.ui().btnToggleToolMenu->text(), QStringLiteral(">>"));
+        f.main->close();
+    }
+
+    void hiddenItemsExistButAreHidden_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("visible");
+        for (const char *name : {"mnuFileOpen", "mnuNewTemplate", "mnuFileExport", "mnuCut", "mnuCopy", "mnuPaste",
+                                 "mnuSearchSearch", "mnuViewTemplates", "mnuViewAccounts", "mnuRecordEdit"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+        for (const char *name : {"mnuNewClientRecord", "mnuNewClientSession", "mnuNewClientNote", "mnuNewAppointment",
+                                 "mnuNewContact", "mnuNewTask", "mnuNewOrganiserNote", "mnuExit", "mnuViewRecords",
+                                 "mnuViewReports", "mnuViewToday", "mnuOTExchange1", "mnuOptions", "mnuAbout",
+                                 "mnuHelpHelp", "mnuUserGuide"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+    }
+
+    void hiddenItemsExistButAreHidden()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, visible);
+        TMainFixture f;
+        auto *action = f.main->findChild<QAction *>(name);
+        QVERIFY2(action, qPrintable(name));
+        QCOMPARE(action->isVisible(), visible);
+    }
+
+    void hiddenButtons()
+    {
+        TMainFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QVERIFY(!f.ui().btnTemplates->isVisible());
+        QVERIFY(!f.ui().btnAccounts->isVisible());
+        QVERIFY(f.ui().btnOtExchange->isVisible());
+        f.main->close();
+    }
+
+    void buttonsAndViewItemsShowTheirSection()
+    {
+        TMainFixture f;
+        f.ui().btnReports->click();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeReports());
+        f.ui().btnOtExchange->click();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeOTExchange());
+        f.ui().mnuViewRecords->trigger();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeRecords());
+        f.ui().btnTemplates->click();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeTemplateLetters());
+        f.ui().mnuViewAccounts->trigger();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeAccounts());
+        f.ui().mnuOTExchange1->trigger();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeOTExchange());
+    }
+
+    void organiserPages_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("page");
+        QTest::newRow("View > Today") << "mnuViewToday" << 0;
+        QTest::newRow("View > Calendar") << "mnuViewCalendar" << 1;
+        QTest::newRow("View > Contacts") << "mnuViewContacts" << 2;
+        QTest::newRow("View > To do") << "mnuViewToDo" << 3;
+        QTest::newRow("View > Notes") << "mnuViewNotes" << 4;
+        QTest::newRow("New > Appointment") << "mnuNewAppointment" << 1;
+        QTest::newRow("New > Contact") << "mnuNewContact" << 2;
+        QTest::newRow("New > Task") << "mnuNewTask" << 3;
+        QTest::newRow("New > Note") << "mnuNewOrganiserNote" << 4;
+    }
+
+    void organiserPages()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, page);
+        TMainFixture f;
+        f.main->findChild<QAction *>(action)->trigger();
+        QCOMPARE(f.main->CurrentSection(), f.main->frmOrganiser());
+        QCOMPARE(f.main->frmOrganiser()->CurrentPage(), page);
+        // The organiser's button always brings it back on "Today".
+        f.ui().btnRecords->click();
+        f.ui().btnOrganiser->click();
+        QCOMPARE(f.main->frmOrganiser()->CurrentPage(), 0);
+        f.main->frmOrganiser()->ShowPage(page);
+        Q_EMIT f.ui().mnuViewOrganiser->aboutToShow();
+        QCOMPARE(f.main->frmOrganiser()->CurrentPage(), 0);
+    }
+
+    void sectionsKeepTheirStateBehindOthers()
+    {
+        TMainFixture f;
+        f.main->fmeRecords()->ui()->dtDOB->setDate(QDate(2015, 3, 4));
+        f.ui().btnOrganiser->click();
+        f.ui().btnRecords->click();
+        QCOMPARE(f.main->fmeRecords()->ui()->dtDOB->date(), QDate(2015, 3, 4));
+    }
+
+    void newClientItemsNeedAClient()
+    {
+        TMainFixture f;
+        Q_EMIT f.ui().mnuNew->aboutToShow();
+        QVERIFY(!f.ui().mnuNewClientDocument->menuAction()->isEnabled());
+        QVERIFY(!f.ui().mnuNewClientSession->isEnabled());
+        QVERIFY(!f.ui().mnuNewClientNote->isEnabled());
+        QVERIFY(f.ui().mnuNewClientRecord->isEnabled());
+        QVERIFY(f.ui().mnuNewGeneralDocumentEditor->isEnabled());
+    }
+
+    void newClientEntriesShowTheirPage_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("page");
+        QTest::newRow("session entry") << "mnuNewClientSession" << int(TfmeRecords::pgSessions);
+        QTest::newRow("general note") << "mnuNewClientNote" << int(TfmeRecords::pgNotes);
+        QTest::newRow("document") << "mnuNewClientDocumentEditor" << int(TfmeRecords::pgDocuments);
+        QTest::newRow("imported file") << "mnuNewClientDocumentImport" << int(TfmeRecords::pgDocuments);
+    }
+
+    void newClientEntriesShowTheirPage()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, page);
+        TMainFixture f;
+        f.ui().btnOrganiser->click();
+        f.main->findChild<QAction *>(action)->trigger();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeRecords());
+        QCOMPARE(f.main->fmeRecords()->ui()->pcRecords->currentIndex(), page);
+    }
+
+    void linkTextCaptions()
+    {
+        TMainFixture f("[LinkWebsite]\nText=Therapy Hub\n");
+        QCOMPARE(f.ui().btnOtExchange->text(), QStringLiteral("Therapy Hub"));
+        QCOMPARE(f.ui().mnuOTExchange1->text(), QStringLiteral("Therapy Hub"));
+        f.settings->LinkText = QStringLiteral("Resources");
+        f.main->ApplyOptions();
+        QCOMPARE(f.ui().btnOtExchange->text(), QStringLiteral("Resources"));
+        QCOMPARE(f.ui().mnuOTExchange1->text(), QStringLiteral("Resources"));
+    }
+
+    void footerNoticeFollowsTheAddress()
+    {
+        {
+            TMainFixture f;
+            QCOMPARE(f.main->fmeOTExchange()->ui()->Panel1->text(), FirstNotice);
+            QCOMPARE(f.main->fmeOTExchange()->ui()->wbOTExchange->url(), QUrl(QString::fromLatin1(TAppSettings::DefaultLinkUrl)));
+        }
+        TMainFixture f("[LinkWebsite]\nURL=http://example.org/\n");
+        QCOMPARE(f.main->fmeOTExchange()->ui()->Panel1->text(), EmbeddedNotice);
+        // Back to the default address, the notice stays until the next start.
+        f.settings->LinkUrl = QString::fromLatin1(TAppSettings::DefaultLinkUrl);
+        f.main->ApplyOptions();
+        QCOMPARE(f.main->fmeOTExchange()->ui()->Panel1->text(), EmbeddedNotice);
+        QCOMPARE(f.main->fmeOTExchange()->ui()->wbOTExchange->url(), QUrl(QString::fromLatin1(TAppSettings::DefaultLinkUrl)));
+    }
+
+    void webPageShowsTheConfiguredPage()
+    {
+        // No network here: the page is a local file named by the settings.
+        QTemporaryDir pages;
+        const QString page = pages.filePath(QStringLiteral("resource.html"));
+        QFile file(page);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<html><head><title>Local resource</title></head><body>Hello</body></html>");
+        file.close();
+        TMainFixture f("[LinkWebsite]\nURL=" + QUrl::fromLocalFile(page).toString().toUtf8() + "\n");
+        QWebEngineView *view = f.main->fmeOTExchange()->ui()->wbOTExchange;
+        f.main->show();
+        f.ui().btnOtExchange->click();
+        QTRY_COMPARE_WITH_TIMEOUT(view->title(), QStringLiteral("Local resource"), 20000);
+        f.main->close();
+    }
+
+    void helpFilesOpenThroughTheShell_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("help") << "mnuHelpHelp" << "kavro_help.chm";
+        QTest::newRow("user guide") << "mnuUserGuide" << "user_guide.pdf";
+    }
+
+    void helpFilesOpenThroughTheShell()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, file);
+        TMainFixture f;
+        f.dialogs.ShellResult = false;   // missing file: the failure is ignored
+        f.main->findChild<QAction *>(action)->trigger();
+        QCOMPARE(f.dialogs.Requests.size(), 1);
+        QCOMPARE(f.dialogs.Requests.first().kind, QStringLiteral("shell"));
+        QCOMPARE(f.dialogs.Requests.first().text, f.db.Folder() + file);
+    }
+
+    void aboutShowsBothVersions_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("fileVersion");
+        QTest::addColumn<bool>("error");
+        QTest::newRow("blank data file") << "" << "1.0" << false;
+        QTest::newRow("no version row") << "DELETE FROM settings" << "Unknown" << false;
+        QTest::newRow("empty version") << "UPDATE settings SET value = ''" << "Unknown" << false;
+        QTest::newRow("no settings table") << "DROP TABLE settings" << "" << true;
+    }
+
+    void aboutShowsBothVersions()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, fileVersion);
+        QFETCH(bool, error);
+        TMainFixture f;
+        if (!change.isEmpty())
+            f.db.conn.Execute(change);
+        QString shownVersion, shownFileVersion;
+        f.dialogs.ExecHandlers << [&](QDialog &dialog) {
+            auto &about = static_cast<TfrmAbout &>(dialog);
+            shownVersion = about.ui()->lblVersion->text();
+            shownFileVersion = about.ui()->lblFileVersion->text();
+            about.ui()->btnClose->click();
+            return dialog.result();
+        };
+        f.ui().mnuAbout->trigger();
+        QCOMPARE(shownVersion, QStringLiteral("1.0.20.104"));
+        QCOMPARE(shownFileVersion, fileVersion);
+        QCOMPARE(f.dialogs.Messages().size(), error ? 1 : 0);
+        if (error)
+            QVERIFY(f.dialogs.Messages().first().text.contains(QStringLiteral("no such table")));
+    }
+
+    void exitClosesTheWindow()
+    {
+        TMainFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        f.ui().mnuExit->trigger();
+        QVERIFY(!f.main->isVisible());
+    }
+
+    void cleanup()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
+    }
+};
+
+KAVRO_TEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
