@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printoutput.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,6 +32,8 @@ public:
     virtual QString SaveFileName(const QString &title, const QString &path, const QString &filter) = 0;
     // Runs one of the program's own modal windows and answers its result code.
     virtual int Exec(QDialog &dialog) = 0;
+    // The output of a printout: printer, preview or a file; nothing when cancelled.
+    virtual std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) = 0;
     // Asks the desktop to open the file with its associated program; false when it could not.
     virtual bool ShellOpen(const QString &path) = 0;
 };

@@ -1,5 +1,7 @@
 #include "qtdialogs.h"
 
+#include "outputchoice.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -82,6 +84,14 @@ QString TQtDialogs::SaveFileName(const QString &title, const QString &path, cons
 int TQtDialogs::Exec(QDialog &dialog)
 {
     return dialog.exec();
+}
+
+std::optional<TPrintOutput> TQtDialogs::ChoosePrintOutput(const QString &title)
+{
+    TfrmOutputChoice dialog(title, QApplication::activeWindow());
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Output();
 }
 
 bool TQtDialogs::ShellOpen(const QString &path)

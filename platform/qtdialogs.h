@@ -13,5 +13,6 @@ public:
     QString OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString SaveFileName(const QString &title, const QString &path, const QString &filter) override;
     int Exec(QDialog &dialog) override;
+    std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) override;
     bool ShellOpen(const QString &path) override;
 };

@@ -14,7 +14,7 @@ packages=(
   libbenchmark-dev
   fonts-liberation2
   xvfb xauth
-  cups printer-driver-cups-pdf
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

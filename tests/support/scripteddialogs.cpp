@@ -60,6 +60,14 @@ int TScriptedDialogs::Exec(QDialog &dialog)
     return ExecHandlers.takeFirst()(dialog);
 }
 
+std::optional<TPrintOutput> TScriptedDialogs::ChoosePrintOutput(const QString &title)
+{
+    Requests << TRequest{QStringLiteral("print"), QString(), title};
+    if (PrintOutputs.isEmpty())
+        return std::nullopt;
+    return PrintOutputs.takeFirst();
+}
+
 bool TScriptedDialogs::ShellOpen(const QString &path)
 {
     Requests << TRequest{QStringLiteral("shell"), path};

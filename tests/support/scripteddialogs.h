@@ -16,7 +16,7 @@ class TScriptedDialogs : public IDialogs
 public:
     struct TRequest
     {
-        QString kind;   // "message", "input", "open", "save", "exec", "shell"
+        QString kind;   // "message", "input", "open", "save", "exec", "print", "shell"
         QString text;   // message text, prompt, dialog object name or path
         QString title;
         TMsgIcon icon = TMsgIcon::Information;
@@ -32,6 +32,8 @@ public:
     // Each runs one modal window (fill it, click its buttons) and answers its result code.
     QList<std::function<int(QDialog &)>> ExecHandlers;
     bool ShellResult = true;
+    // Answers to the output choice of print jobs; none left means cancelled.
+    QList<TPrintOutput> PrintOutputs;
 
     QList<TRequest> Requests;
     QList<TRequest> Messages() const;
@@ -45,5 +47,6 @@ public:
     QString OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
     QString SaveFileName(const QString &title, const QString &path, const QString &filter) override;
     int Exec(QDialog &dialog) override;
+    std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) override;
     bool ShellOpen(const QString &path) override;
 };
