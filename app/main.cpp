@@ -29,7 +29,7 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 
     // The section screens live for the whole run, stacked in the client area.
-    m_records = new TfmeRecords(m_settings.DateOffset, m_ui->pnlClient);
+    m_records = new TfmeRecords(m_conn, m_settings, m_ui->pnlClient);
     m_records->setObjectName(QStringLiteral("fmeRecords"));
     m_reports = new TfmeReports(m_ui->pnlClient);
     m_reports->setObjectName(QStringLiteral("fmeReports"));

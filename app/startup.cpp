@@ -1,11 +1,13 @@
 #include "startup.h"
 
+#include "advanced_search.h"
 #include "application.h"
 #include "dbContainer.h"
 #include "dialogs.h"
 #include "errors.h"
 #include "login.h"
 #include "main.h"
+#include "records.h"
 #include "settings.h"
 #include "splash.h"
 #include "user.h"
@@ -67,6 +69,8 @@ bool TStartup::Start()
         return false;
 
     m_main = std::make_unique<TfrmMain>(*m_settings, m_database->conn);
+    m_advancedSearch = std::make_unique<TfrmAdvancedSearch>(m_main.get());
+    m_main->fmeRecords()->SetAdvancedSearch(m_advancedSearch.get());
     m_main->show();
     // The splash stays in front until its timer closes it.
     if (m_splash->isVisible())
@@ -87,6 +91,7 @@ void TStartup::Shutdown()
     // The main window keeps a reference to the connection but runs no query while it goes.
     m_database.reset();
     m_login.reset();
+    m_advancedSearch.reset();
     m_main.reset();
     m_user.reset();
     AppSettings = nullptr;

@@ -9,6 +9,7 @@ class TUser;
 class TfrmSplash;
 class TfrmLogin;
 class TfrmMain;
+class TfrmAdvancedSearch;
 
 // Brings the program up and down in its fixed order: settings, splash,
 // database, login, main window; on the way down the splash, the database and
@@ -44,5 +45,6 @@ private:
     std::unique_ptr<TdmAccess> m_database;
     std::unique_ptr<TfrmLogin> m_login;
     std::unique_ptr<TfrmMain> m_main;
+    std::unique_ptr<TfrmAdvancedSearch> m_advancedSearch;
     int m_exitCode = 0;
 };

@@ -14,21 +14,9 @@
 #include <QTabWidget>
 #include <QTextEdit>
 
+#include "storedlines.h"
+
 namespace {
-const QString LineBreak = QStringLiteral("\r\n");
-
-// Memos store their lines joined by CR LF; the widgets use LF alone.
-QString ToStoredLines(QString text)
-{
-    return text.replace(u'\n', LineBreak);
-}
-
-QString FromStoredLines(QString text)
-{
-    text.replace(LineBreak, QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
 
 // The value as a day serial; null (and an empty text) stands for today.
 QDate DateOf(const QVariant &value)

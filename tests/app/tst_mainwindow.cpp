@@ -205,6 +205,14 @@ private Q_SLOTS:
         QVERIFY(!f.ui().mnuNewClientNote->isEnabled());
         QVERIFY(f.ui().mnuNewClientRecord->isEnabled());
         QVERIFY(f.ui().mnuNewGeneralDocumentEditor->isEnabled());
+
+        // Once a client is open they are enabled.
+        f.db.conn.Execute(QStringLiteral("INSERT INTO client (ledtLastName) VALUES ('Lee')"));
+        f.main->fmeRecords()->OpenClient(int(f.db.conn.LastInsertId()));
+        Q_EMIT f.ui().mnuNew->aboutToShow();
+        QVERIFY(f.ui().mnuNewClientDocument->menuAction()->isEnabled());
+        QVERIFY(f.ui().mnuNewClientSession->isEnabled());
+        QVERIFY(f.ui().mnuNewClientNote->isEnabled());
     }
 
     void newClientEntriesShowTheirPage_data()
@@ -222,10 +230,12 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(int, page);
         TMainFixture f;
+        f.db.conn.Execute(QStringLiteral("INSERT INTO client (ledtLastName) VALUES ('Lee')"));
+        f.main->fmeRecords()->OpenClient(int(f.db.conn.LastInsertId()));
         f.ui().btnOrganiser->click();
         f.main->findChild<QAction *>(action)->trigger();
         QCOMPARE(f.main->CurrentSection(), f.main->fmeRecords());
-        QCOMPARE(f.main->fmeRecords()->ui()->pcRecords->currentIndex(), page);
+        QCOMPARE(f.main->fmeRecords()->CurrentPage(), page);
     }
 
     void linkTextCaptions()

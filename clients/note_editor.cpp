@@ -1,0 +1,97 @@
+#include "note_editor.h"
+#include "ui_note_editor.h"
+
+#include "dialogs.h"
+#include "note.h"
+#include "printjob.h"
+#include "reportcanvas.h"
+
+#include <limits>
+
+namespace {
+// The edit shows lines separated by LF; stored texts separate them by CR LF.
+QString ToStoredLines(QString text)
+{
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+}
+
+TfrmNoteEditor::TfrmNoteEditor(QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TfrmNoteEditor>())
+{
+    m_ui->setupUi(this);
+    m_ui->edtTitle->setMaxLength(std::numeric_limits<int>::max());
+    connect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmNoteEditor::btnOkClick);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmNoteEditor::PrintNote);
+}
+
+TfrmNoteEditor::~TfrmNoteEditor() = default;
+
+void TfrmNoteEditor::LoadNote(const TNote &note)
+{
+    m_ui->memNote->setPlainText(note.Text);
+    m_ui->edtTitle->setText(note.Title);
+    m_date = note.Date;
+    m_ui->lblinfo->setText(QStringLiteral("Note #: %1    Date: %2").arg(QString::number(note.Id), DateTimeText(note.Date)));
+    m_ui->lblinfo->show();
+}
+
+QString TfrmNoteEditor::GetTitle() const
+{
+    return m_ui->edtTitle->text();
+}
+
+QString TfrmNoteEditor::GetText() const
+{
+    return ToStoredLines(m_ui->memNote->toPlainText());
+}
+
+TDateTime TfrmNoteEditor::GetDate() const
+{
+    return m_date != 0 ? m_date : NowSerial();
+}
+
+void TfrmNoteEditor::btnOkClick()
+{
+    if (m_ui->edtTitle->text().isEmpty()) {
+        ShowError(QStringLiteral("Title is required"));
+        return;
+    }
+    accept();
+}
+
+TPrintJob TfrmNoteEditor::NotePrintJob() const
+{
+    const QString info = m_ui->lblinfo->text();
+    const QString title = GetTitle();
+    const QString text = GetText();
+
+    TPrintJob job;
+    job.Title = title;
+    job.OnPrint = [info, title, text](TReportCanvas &canvas) {
+        canvas.SetLeftMargin(0.5);
+        canvas.GotoXY(0.5, 0.3);
+        canvas.SetFont(QStringLiteral("Arial"), 10);
+        canvas.Print(info);
+        canvas.NewLine();
+
+        canvas.SetBold(true);
+        canvas.Print(QStringLiteral("Title: ") + title);
+        canvas.NewLine();
+        canvas.NewLine();
+        canvas.Print(QStringLiteral("Details:"));
+        canvas.SetBold(false);
+        canvas.NewLine();
+
+        canvas.SetFont(QStringLiteral("Arial"), 10);
+        canvas.PrintMemo(text, 0.5, 7.0);
+    };
+    return job;
+}
+
+void TfrmNoteEditor::PrintNote()
+{
+    NotePrintJob().Execute();
+}

@@ -1,0 +1,118 @@
+#include "session_editor.h"
+#include "ui_session_editor.h"
+
+#include "dialogs.h"
+#include "printjob.h"
+#include "reportcanvas.h"
+#include "session.h"
+
+#include <QLocale>
+#include <limits>
+
+namespace {
+// The edit shows lines separated by LF; stored texts separate them by CR LF.
+QString ToStoredLines(QString text)
+{
+    return text.replace(u'\n', QStringLiteral("\r\n"));
+}
+
+// The system's long time format without the time zone.
+QString LongTimeFormat()
+{
+    QString format = QLocale().timeFormat(QLocale::LongFormat);
+    format.remove(u't');
+    return format.simplified();
+}
+}
+
+TfrmSessionEditor::TfrmSessionEditor(QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TfrmSessionEditor>())
+{
+    m_ui->setupUi(this);
+    m_ui->edtTitle->setMaxLength(std::numeric_limits<int>::max());
+    m_ui->dtSessionDate->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    m_ui->dtSessionTime->setDisplayFormat(LongTimeFormat());
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const QTime time(now.time().hour(), now.time().minute(), now.time().second());
+    m_ui->dtSessionDate->setDate(now.date());
+    m_ui->dtSessionTime->setTime(time);
+    m_givenTime = time;
+
+    connect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmSessionEditor::btnOkClick);
+    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmSessionEditor::PrintSession);
+}
+
+TfrmSessionEditor::~TfrmSessionEditor() = default;
+
+void TfrmSessionEditor::LoadSession(const TSession &session)
+{
+    m_ui->memNotes->setPlainText(session.Text);
+    m_ui->edtTitle->setText(session.Title);
+    const QDateTime date = SerialToDateTime(session.Date);
+    m_ui->dtSessionDate->setDate(date.date());
+    m_ui->dtSessionTime->setTime(date.time());
+    m_givenTime = date.time();
+    m_ui->lblInfo->setText(QStringLiteral("Session #: %1").arg(session.Id));
+    m_ui->lblInfo->show();
+}
+
+QString TfrmSessionEditor::GetTitle() const
+{
+    return m_ui->edtTitle->text();
+}
+
+QString TfrmSessionEditor::GetText() const
+{
+    return ToStoredLines(m_ui->memNotes->toPlainText());
+}
+
+TDateTime TfrmSessionEditor::GetDateTime() const
+{
+    return DateTimeToSerial(QDateTime(m_ui->dtSessionDate->date(), m_ui->dtSessionTime->time()));
+}
+
+void TfrmSessionEditor::btnOkClick()
+{
+    if (m_ui->edtTitle->text().isEmpty()) {
+        ShowError(QStringLiteral("Title is required"));
+        return;
+    }
+    accept();
+}
+
+TPrintJob TfrmSessionEditor::SessionPrintJob() const
+{
+    const QString heading = m_ui->lblInfo->text() + u' '
+        + DateTimeText(DateTimeToSerial(QDateTime(m_ui->dtSessionDate->date(), m_givenTime)));
+    const QString title = GetTitle();
+    const QString text = GetText();
+
+    TPrintJob job;
+    job.Title = title;
+    job.MarginTop = 0.2;
+    job.MarginBottom = 0.2;
+    job.OnPrint = [heading, title, text](TReportCanvas &canvas) {
+        canvas.GotoXY(0.5, 0.3);
+        canvas.SetFont(QStringLiteral("Arial"), 10);
+        canvas.Print(heading);
+
+        canvas.GotoXY(0.5, 0.6);
+        canvas.SetFont(QStringLiteral("Arial"), 14);
+        canvas.SetBold(true);
+        canvas.Print(title);
+
+        canvas.GotoXY(0, 1.0);
+        canvas.SetFont(QStringLiteral("Arial"), 12);
+        canvas.SetBold(false);
+        canvas.PrintMemo(text, 0.5, 7.0);
+    };
+    return job;
+}
+
+void TfrmSessionEditor::PrintSession()
+{
+    SessionPrintJob().Execute();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTreeView>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+// One row of a report list: the id shown in the first column, the other
+// columns' texts, and whatever the screen wants to carry with the row.
+struct TReportRow
+{
+    int Id = 0;
+    QStringList Texts;   // the columns after the id
+    QVariant Data;
+};
+
+// The rows of a report list, held as plain values so that a list of a
+// hundred thousand clients fills without one widget item per row.
+class TReportListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetColumns(const QStringList &captions);
+    void SetRows(QVector<TReportRow> rows);
+    void RemoveRowAt(int row);
+    const TReportRow &Row(int row) const { return m_rows.at(row); }
+    int RowOfId(int id) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    QStringList m_captions;
+    QVector<TReportRow> m_rows;
+};
+
+// A read-only list in report style: whole-row selection of one row, the id
+// in the first column, headers that do not sort. The selected row keeps its
+// highlight when the list loses the focus.
+class TReportList : public QTreeView
+{
+    Q_OBJECT
+public:
+    explicit TReportList(QWidget *parent = nullptr);
+
+    void SetColumns(const QStringList &captions);
+    // Replaces the rows and selects again the row of the id selected before, if it is still there.
+    void Fill(QVector<TReportRow> rows);
+    void Clear() { Fill({}); }
+    // Removes the selected row without refilling; afterwards no row is selected.
+    void RemoveSelectedRow();
+
+    int RowCount() const { return m_model.rowCount(); }
+    std::optional<int> SelectedId() const;
+    const TReportRow *SelectedRow() const;
+    const TReportRow &Row(int row) const { return m_model.Row(row); }
+    void SelectId(int id);
+    void SelectRow(int row);
+    // The text of a column of a row, the id being column 0.
+    QString Text(int row, int column) const;
+
+Q_SIGNALS:
+    // A mouse click on a row (not keyboard moves), as the screens react to clicks only.
+    void RowClicked();
+    void RowDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    TReportListModel m_model;
+};

@@ -1,0 +1,511 @@
+#include "datetime.h"
+#include "errors.h"
+#include "note.h"
+#include "note_editor.h"
+#include "printjob.h"
+#include "query.h"
+#include "scripteddialogs.h"
+#include "testdatabase.h"
+#include "testmain.h"
+#include "ui_note_editor.h"
+
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef QT_PDF_LIB
+#include <QPdfDocument>
+#endif
+
+namespace {
+
+const TDateTime March3At1015 = DateTimeToSerial(QDateTime(QDate(2024, 3, 3), QTime(10, 15, 30)));
+
+int RowCount(TConnection &conn, const QString &table)
+{
+    TQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table));
+    query.Open();
+    return query.FieldByName(QStringLiteral("n")).AsInteger();
+}
+
+int LastId(TConnection &conn, const QString &table)
+{
+    TQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT MAX(id) AS id FROM %1").arg(table));
+    query.Open();
+    return query.FieldByName(QStringLiteral("id")).AsInteger();
+}
+
+QVariant StoredClientId(TConnection &conn, int id)
+{
+    TQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT clientid FROM notes WHERE id = ?"), {id});
+    query.Open();
+    return query.Eof() ? QVariant() : query.FieldByName(QStringLiteral("clientid")).Value();
+}
+
+int InsertNote(TConnection &conn, int clientId, const QString &title, const QString &text, TDateTime date)
+{
+    TNote note(conn, clientId);
+    note.Insert(title, text, date);
+    return LastId(conn, note.TableName);
+}
+
+QStringList WordsOf(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+QStringList PrintedWords(const TReportDocument &doc)
+{
+    QStringList words;
+    for (const TReportPage &page : doc.Pages) {
+        for (const TTextItem &item : page.Items)
+            words << WordsOf(item.Text);
+    }
+    return words;
+}
+
+// A body of numbered paragraphs, long enough for several pages.
+QString LongBody()
+{
+    QStringList paragraphs;
+    for (int i = 1; i <= 150; ++i)
+        paragraphs << QStringLiteral("Paragraph%1 the parents asked about the home programme and the "
+                                     "school agreed to a weekly review.")
+                          .arg(i, 3, 10, QLatin1Char('0'));
+    return paragraphs.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestNote : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableFollowsTheClientId_data()
+    {
+        QTest::addColumn<int>("clientId");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("organiser (0)") << 0 << "onotes";
+        QTest::newRow("client") << 12 << "notes";
+        QTest::newRow("no client loaded (-1)") << -1 << "notes";
+    }
+
+    void tableFollowsTheClientId()
+    {
+        QFETCH(int, clientId);
+        QFETCH(QString, table);
+        const QString other = table == u"notes" ? QStringLiteral("onotes") : QStringLiteral("notes");
+        TTestDatabase db;
+
+        TNote note(db.conn, clientId);
+        QCOMPARE(note.TableName, table);
+        QCOMPARE(note.ClientID, clientId);
+        note.Insert(QStringLiteral("Title"), QStringLiteral("Body"), March3At1015);
+        QCOMPARE(RowCount(db.conn, table), 1);
+        QCOMPARE(RowCount(db.conn, other), 0);
+        const int id = LastId(db.conn, table);
+        if (table == u"notes")
+            QCOMPARE(StoredClientId(db.conn, id).toInt(), clientId);
+
+        // Load, Update and Delete stay on the same table.
+        note.Load(id);
+        QCOMPARE(note.Id, id);
+        note.Update(QStringLiteral("Changed"), QStringLiteral("Body"), March3At1015);
+        TNote reread(db.conn, clientId);
+        reread.Load(id);
+        QCOMPARE(reread.Title, QStringLiteral("Changed"));
+        QCOMPARE(RowCount(db.conn, table), 1);
+        reread.Delete(id);
+        QCOMPARE(RowCount(db.conn, table), 0);
+    }
+
+    void sameIdInTheOtherTableIsNotTouched()
+    {
+        TTestDatabase db;
+        const int clientNote = InsertNote(db.conn, 3, QStringLiteral("Client note"), QString(), March3At1015);
+        const int organiserNote = InsertNote(db.conn, 0, QStringLiteral("Organiser note"), QString(), March3At1015);
+        QCOMPARE(clientNote, organiserNote);   // both tables start at 1
+
+        TNote organiser(db.conn, 0);
+        organiser.Load(organiserNote);
+        QCOMPARE(organiser.Title, QStringLiteral("Organiser note"));
+        organiser.Delete(organiserNote);
+        QCOMPARE(RowCount(db.conn, QStringLiteral("notes")), 1);
+        QCOMPARE(RowCount(db.conn, QStringLiteral("onotes")), 0);
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<int>("clientId");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        for (int clientId : {5, 0}) {
+            const QByteArray table = clientId ? "notes: " : "onotes: ";
+            QTest::newRow(table + "plain") << clientId << "School visit" << "Met the teacher.";
+            QTest::newRow(table + "quotes") << clientId << "The \"big\" day's plan" << "\"quoted\" and 'single'";
+            QTest::newRow(table + "SQL fragment") << clientId << "\"; DROP TABLE notes; --" << "' OR \"\"=\"";
+            QTest::newRow(table + "percent") << clientId << "100% _x_" << "%d %1 %%";
+            QTest::newRow(table + "CR LF and tabs") << clientId << "a\tb" << "One\r\nTwo\r\n\tThree\r\n";
+            QTest::newRow(table + "non-Latin") << clientId << QStringLiteral("Σημείωση ж 日本語")
+                                               << QStringLiteral("Ünïcödé 😀 שלום");
+            QTest::newRow(table + "empty body") << clientId << "Title" << "";
+        }
+    }
+
+    void roundTrip()
+    {
+        QFETCH(int, clientId);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        TTestDatabase db;
+        const TDateTime date = DateTimeToSerial(QDateTime(QDate(2024, 3, 3), QTime(10, 15, 30, 250)));
+
+        TNote inserted(db.conn, clientId);
+        inserted.Insert(title, text, date);
+        QCOMPARE(inserted.Id, 0);   // the new row's id is not read back
+        const int id = LastId(db.conn, inserted.TableName);
+
+        TNote note(db.conn, clientId);
+        note.Load(id);
+        QCOMPARE(note.Id, id);
+        QCOMPARE(note.Title, title);
+        QCOMPARE(note.Text, text);
+        QCOMPARE(note.Date, date);
+
+        note.Update(text, title, date + 1);
+        note.Load(id);
+        QCOMPARE(note.Title, text);
+        QCOMPARE(note.Text, title);
+        QCOMPARE(note.Date, date + 1);
+
+        // The list row reads the same values.
+        TQuery query(db.conn);
+        query.SetSQL(QStringLiteral("SELECT * FROM %1 WHERE id = ?").arg(note.TableName), {id});
+        query.Open();
+        const TNoteListItem item = TNoteListItem::FromQuery(query);
+        QCOMPARE(item.Id, id);
+        QCOMPARE(item.Title, text);
+        QCOMPARE(item.Text, title);
+        QCOMPARE(item.Date, date + 1);
+    }
+
+    void loadOfMissingIdReadsAsEmpty_data()
+    {
+        QTest::addColumn<int>("clientId");
+        QTest::newRow("notes") << 4;
+        QTest::newRow("onotes") << 0;
+    }
+
+    void loadOfMissingIdReadsAsEmpty()
+    {
+        QFETCH(int, clientId);
+        TTestDatabase db;
+        const int id = InsertNote(db.conn, clientId, QStringLiteral("Title"), QStringLiteral("Body"), March3At1015);
+        TNote note(db.conn, clientId);
+        note.Load(id);
+        note.Load(id + 50);
+        QCOMPARE(note.Id, 0);
+        QCOMPARE(note.Title, QString());
+        QCOMPARE(note.Text, QString());
+        QCOMPARE(note.Date, 0.0);
+    }
+
+    void updateOfARowDeletedMeanwhileKeepsWhatWasTyped()
+    {
+        TTestDatabase db;
+        const int id = InsertNote(db.conn, 0, QStringLiteral("Title"), QStringLiteral("Body"), March3At1015);
+        TNote note(db.conn, 0);
+        note.Load(id);
+        TNote(db.conn, 0).Delete(id);
+        note.Update(QStringLiteral("Typed"), QStringLiteral("Typed body"), March3At1015);
+        QCOMPARE(RowCount(db.conn, QStringLiteral("onotes")), 1);
+        TNote stored(db.conn, 0);
+        stored.Load(LastId(db.conn, QStringLiteral("onotes")));
+        QCOMPARE(stored.Text, QStringLiteral("Typed body"));
+    }
+
+    void deleteOfAMissingIdChangesNothing()
+    {
+        TTestDatabase db;
+        InsertNote(db.conn, 2, QStringLiteral("Keep"), QString(), March3At1015);
+        TNote(db.conn, 2).Delete(999);
+        TNote(db.conn, 2).Delete(-1);
+        QCOMPARE(RowCount(db.conn, QStringLiteral("notes")), 1);
+    }
+
+    void newEditor()
+    {
+        TfrmNoteEditor editor;
+        QCOMPARE(editor.windowTitle(), QStringLiteral("Note editor"));
+        QVERIFY(editor.ui()->lblinfo->isHidden());
+        QCOMPARE(editor.ui()->lblinfo->text(), QString());
+        QCOMPARE(editor.GetTitle(), QString());
+        QCOMPARE(editor.GetText(), QString());
+        QCOMPARE(editor.ui()->btnPrint->focusPolicy() & Qt::TabFocus, 0);
+        // The date is fixed by the program: the window has no control for it.
+        QVERIFY(editor.findChildren<QDateTimeEdit *>().isEmpty());
+    }
+
+    void newNoteTakesTheTimeOfTheCall()
+    {
+        TfrmNoteEditor editor;
+        const TDateTime opened = NowSerial();
+        // Let the clock move on past the opening.
+        QTRY_VERIFY(NowSerial() > opened);
+        const TDateTime before = NowSerial();
+        const TDateTime date = editor.GetDate();
+        const TDateTime after = NowSerial();
+        QVERIFY(date > opened);
+        QVERIFY(date >= before && date <= after);
+    }
+
+    void loadNoteThenReadBack_data()
+    {
+        QTest::addColumn<TDateTime>("date");
+        QTest::addColumn<QString>("dateText");
+        QTest::newRow("with time") << March3At1015 << "03/03/2024 10:15:30";
+        QTest::newRow("midnight") << DateToSerial(QDate(2024, 3, 3)) << "03/03/2024";
+    }
+
+    void loadNoteThenReadBack()
+    {
+        QFETCH(TDateTime, date);
+        QFETCH(QString, dateText);
+        TTestDatabase db;
+        const QString body = QStringLiteral("Line one\r\n\tTabbed \"quoted\" 100%\r\nЖ 日本");
+        const int id = InsertNote(db.conn, 8, QStringLiteral("Title 'x'"), body, date);
+        TNote note(db.conn, 8);
+        note.Load(id);
+
+        TfrmNoteEditor editor;
+        editor.LoadNote(note);
+        QVERIFY(!editor.ui()->lblinfo->isHidden());
+        QCOMPARE(editor.ui()->lblinfo->text(), QStringLiteral("Note #: %1    Date: %2").arg(id).arg(dateText));
+        QCOMPARE(editor.GetTitle(), QStringLiteral("Title 'x'"));
+        QCOMPARE(editor.GetText(), body);
+        // Editing keeps the date the note was first stored with.
+        editor.ui()->edtTitle->setText(QStringLiteral("Changed"));
+        QCOMPARE(editor.GetDate(), date);
+        editor.ui()->edtTitle->setText(QString(40000, u'a'));
+        QCOMPARE(editor.GetTitle().size(), 40000);
+    }
+
+    void okNeedsATitle()
+    {
+        TScriptedDialogs dialogs;
+        TfrmNoteEditor editor;
+        editor.show();
+        editor.ui()->memNote->setPlainText(QStringLiteral("Body only"));
+        editor.ui()->btnOk->click();
+        QVERIFY(editor.isVisible());
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QCOMPARE(dialogs.Messages().first().text, QStringLiteral("Title is required"));
+        QCOMPARE(dialogs.Messages().first().icon, TMsgIcon::Error);
+        QCOMPARE(dialogs.Messages().first().buttons, TMsgButtons::Ok);
+
+        editor.ui()->edtTitle->setText(QStringLiteral("Now titled"));
+        editor.ui()->btnOk->click();
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+    }
+
+    void closingTheWindow_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Ok") << "ok" << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << "cancel" << int(QDialog::Rejected);
+        QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+    }
+
+    void closingTheWindow()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, result);
+        TScriptedDialogs dialogs;
+        TfrmNoteEditor editor;
+        editor.ui()->edtTitle->setText(QStringLiteral("Title"));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        if (how == u"ok")
+            editor.ui()->btnOk->click();
+        else if (how == u"cancel")
+            editor.ui()->btnCancel->click();
+        else
+            editor.close();
+        QVERIFY(!editor.isVisible());
+        QCOMPARE(editor.result(), result);
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    // The calls both screens make: new, edit.
+    void newAndEditThroughTheDialogSeam()
+    {
+        TTestDatabase db;
+        TScriptedDialogs dialogs;
+        dialogs.ExecHandlers << [](QDialog &dialog) {
+            auto &editor = static_cast<TfrmNoteEditor &>(dialog);
+            editor.ui()->edtTitle->setText(QStringLiteral("Phone call"));
+            editor.ui()->memNote->setPlainText(QStringLiteral("Mum called.\nAll well."));
+            editor.ui()->btnOk->click();
+            return editor.result();
+        };
+        const TDateTime before = NowSerial();
+        {
+            TfrmNoteEditor editor;
+            QCOMPARE(Dialogs().Exec(editor), int(QDialog::Accepted));
+            TNote(db.conn, 6).Insert(editor.GetTitle(), editor.GetText(), editor.GetDate());
+        }
+        const int id = LastId(db.conn, QStringLiteral("notes"));
+        TNote stored(db.conn, 6);
+        stored.Load(id);
+        QCOMPARE(stored.Title, QStringLiteral("Phone call"));
+        QCOMPARE(stored.Text, QStringLiteral("Mum called.\r\nAll well."));
+        QVERIFY(stored.Date >= before && stored.Date <= NowSerial());
+        const TDateTime firstDate = stored.Date;
+
+        dialogs.ExecHandlers << [](QDialog &dialog) {
+            auto &editor = static_cast<TfrmNoteEditor &>(dialog);
+            editor.ui()->memNote->appendPlainText(QStringLiteral("Follow-up booked."));
+            editor.ui()->btnOk->click();
+            return editor.result();
+        };
+        {
+            TfrmNoteEditor editor;
+            TNote note(db.conn, 6);
+            note.Load(id);
+            editor.LoadNote(note);
+            QCOMPARE(Dialogs().Exec(editor), int(QDialog::Accepted));
+            note.Update(editor.GetTitle(), editor.GetText(), editor.GetDate());
+        }
+        stored.Load(id);
+        QCOMPARE(stored.Text, QStringLiteral("Mum called.\r\nAll well.\r\nFollow-up booked."));
+        QCOMPARE(stored.Date, firstDate);
+        QCOMPARE(RowCount(db.conn, QStringLiteral("notes")), 1);
+    }
+
+    void printoutOfAStoredNote()
+    {
+        TTestDatabase db;
+        const int id = InsertNote(db.conn, 2, QStringLiteral("School visit"), QStringLiteral("Short body."),
+                                  March3At1015);
+        TNote note(db.conn, 2);
+        note.Load(id);
+        TfrmNoteEditor editor;
+        editor.LoadNote(note);
+
+        const TReportDocument doc = editor.NotePrintJob().Record();
+        QCOMPARE(doc.Pages.size(), 1);
+        const QList<TTextItem> &items = doc.Pages[0].Items;
+        QCOMPARE(items.size(), 4);
+        const TReportFont regular{QStringLiteral("Arial"), 10, false};
+        const TReportFont bold{QStringLiteral("Arial"), 10, true};
+
+        QCOMPARE(items[0].Text, QStringLiteral("Note #: %1    Date: 03/03/2024 10:15:30").arg(id));
+        QCOMPARE(items[0].X, 0.5);
+        QCOMPARE(items[0].Top, 0.3);
+        QCOMPARE(items[0].Font, regular);
+
+        const double line = items[1].Top - items[0].Top;
+        QVERIFY(line > 0.1 && line < 0.3);
+        QCOMPARE(items[1].Text, QStringLiteral("Title: School visit"));
+        QCOMPARE(items[1].X, 0.5);
+        QCOMPARE(items[1].Font, bold);
+
+        // One empty line between the title and "Details:".
+        QCOMPARE(items[2].Text, QStringLiteral("Details:"));
+        QCOMPARE(items[2].X, 0.5);
+        QVERIFY(qAbs(items[2].Top - (items[1].Top + 2 * line)) < 1e-9);
+        QCOMPARE(items[2].Font, bold);
+
+        QCOMPARE(items[3].Text, QStringLiteral("Short body."));
+        QCOMPARE(items[3].X, 0.5);
+        QVERIFY(qAbs(items[3].Top - (items[2].Top + line)) < 1e-9);
+        QCOMPARE(items[3].Font, regular);
+    }
+
+    void printoutOfANewNoteStartsWithAnEmptyLine()
+    {
+        TfrmNoteEditor editor;
+        editor.ui()->edtTitle->setText(QStringLiteral("Unsaved"));
+        const TReportDocument doc = editor.NotePrintJob().Record();
+        const TTextItem *title = nullptr;
+        for (const TTextItem &item : doc.Pages[0].Items) {
+            QVERIFY(item.Text.isEmpty() || item.Top > 0.3);   // nothing but emptiness on the first line
+            if (!title && !item.Text.isEmpty())
+                title = &item;
+        }
+        QVERIFY(title);
+        QCOMPARE(title->Text, QStringLiteral("Title: Unsaved"));
+    }
+
+    void longBodyContinuesOnNextPages()
+    {
+        TfrmNoteEditor editor;
+        editor.ui()->edtTitle->setText(QStringLiteral("Long"));
+        editor.ui()->memNote->setPlainText(LongBody());
+
+        const TReportDocument doc = editor.NotePrintJob().Record();
+        QVERIFY(doc.Pages.size() >= 2);
+        QCOMPARE(PrintedWords(doc), QStringList({QStringLiteral("Title:"), QStringLiteral("Long"),
+                                                 QStringLiteral("Details:")})
+                                        + WordsOf(LongBody()));
+        const TTextItem &top = doc.Pages[1].Items.first();
+        QCOMPARE(top.Top, 0.0);
+        QCOMPARE(top.X, 0.5);
+        QCOMPARE(top.Font, (TReportFont{QStringLiteral("Arial"), 10, false}));
+        for (const TReportPage &page : doc.Pages) {
+            for (const TTextItem &item : page.Items)
+                QVERIFY(item.X + item.Width <= 7.0 + 1e-6);
+        }
+    }
+
+    void printToAPdfFile()
+    {
+        TScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("note.pdf"));
+        dialogs.PrintOutputs << TPrintOutput{TPrintOutput::PdfFile, path};
+        TfrmNoteEditor editor;
+        editor.ui()->edtTitle->setText(QStringLiteral("Σημείωση \"quoted\" 100%"));
+        editor.ui()->memNote->setPlainText(LongBody());
+        editor.ui()->btnPrint->click();
+
+        QCOMPARE(dialogs.Requests.size(), 1);
+        QCOMPARE(dialogs.Requests.first().kind, QStringLiteral("print"));
+        QVERIFY(QFileInfo::exists(path));
+#ifdef QT_PDF_LIB
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+        QVERIFY(pdf.pageCount() >= 2);
+        QString all;
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            all += pdf.getAllText(page).text() + u'\n';
+        QVERIFY(pdf.getAllText(0).text().contains(QStringLiteral("Title: Σημείωση \"quoted\" 100%")));
+        QVERIFY(!pdf.getAllText(1).text().contains(QStringLiteral("Title:")));
+        const QStringList words = WordsOf(all);
+        QCOMPARE(words.mid(words.indexOf(QStringLiteral("Paragraph001"))), WordsOf(LongBody()));
+#else
+        QSKIP("Qt Pdf is not linked: the printed PDF is not read back");
+#endif
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
+                                 [](QWidget *w) { return w->isVisible(); }));
+    }
+};
+
+KAVRO_TEST_MAIN(TestNote)
+#include "tst_note.moc"

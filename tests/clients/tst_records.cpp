@@ -1,0 +1,319 @@
+#include "client.h"
+#include "connection.h"
+#include "dialogs.h"
+#include "labelededit.h"
+#include "query.h"
+#include "records.h"
+#include "scripteddialogs.h"
+#include "settings.h"
+#include "testdatabase.h"
+#include "testmain.h"
+#include "ui_records.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+// The client records screen over a fresh data file.
+struct TRecordsFixture
+{
+    TTestDatabase db;
+    TScriptedDialogs dialogs;
+    TAppSettings settings {db.Folder()};
+    std::unique_ptr<TfmeRecords> screen;
+
+    TRecordsFixture()
+    {
+        settings.DateOffset = 6;
+        screen = std::make_unique<TfmeRecords>(db.conn, settings);
+    }
+    Ui::TfmeRecords &ui() { return *screen->ui(); }
+
+    int AddClient(const QString &first, const QString &last, const QString &address = {},
+                  const QString &school = {}, const QDate &born = QDate(2015, 4, 1))
+    {
+        db.conn.Execute(QStringLiteral("INSERT INTO client (ledtFirstName, ledtLastName, memAddress, ledtSchool, dtDOB) "
+                                       "VALUES (?, ?, ?, ?, ?)"),
+                        {first, last, address, school, QDateTime(born, QTime(9, 30))});
+        return int(db.conn.LastInsertId());
+    }
+    QStringList ListedNames()
+    {
+        QStringList names;
+        for (int row = 0; row < ui().lvSearchResults->RowCount(); ++row)
+            names << ui().lvSearchResults->Text(row, 1);
+        return names;
+    }
+    void QuickSearch(const QString &text)
+    {
+        ui().edtQuickSearch->setText(text);
+        ui().btnGo->click();
+    }
+    bool TabVisible(int page) { return ui().pcRecords->isTabVisible(page); }
+};
+}
+
+class TestRecords : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void createdBlankAndListingAllClients()
+    {
+        TRecordsFixture f;
+        f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.screen = std::make_unique<TfmeRecords>(f.db.conn, f.settings);
+        QCOMPARE(f.screen->CurrentPage(), int(TfmeRecords::pgSearch));
+        QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Ann Lee")});
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
+        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Cancel"));
+        QVERIFY(!f.ui().btnEditClient->isEnabled());
+        QVERIFY(!f.ui().btnPrintClient->isEnabled());
+        QVERIFY(!f.ui().btnDeleteClient->isEnabled());
+        for (int page = TfmeRecords::pgMedical; page <= TfmeRecords::pgNotes; ++page)
+            QVERIFY(!f.TabVisible(page));
+        QCOMPARE(f.ui().dtDOB->date(), QDate::currentDate().addYears(-6));
+        QCOMPARE(f.ui().lblAge->text(), TClient::AgeText(QDate::currentDate().addYears(-6), QDate::currentDate()));
+        QCOMPARE(f.screen->ClientId(), 0);
+    }
+
+    void quickSearch_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("last name") << "smith" << QStringList{"Jo Smith", "Smith Ray"};
+        QTest::newRow("address") << "Mill Lane" << QStringList{"Al Brown"};
+        QTest::newRow("school") << "Oak" << QStringList{"Kim O\"Hara"};
+        QTest::newRow("double quote") << "O\"H" << QStringList{"Kim O\"Hara"};
+        QTest::newRow("percent wildcard") << "M%l L" << QStringList{"Al Brown"};
+        QTest::newRow("underscore wildcard") << "Sm_th" << QStringList{"Jo Smith", "Smith Ray"};
+        QTest::newRow("minus one is text") << "-1" << QStringList{};
+        QTest::newRow("sql fragment") << "\" OR 1=1 --" << QStringList{};
+        QTest::newRow("sql statement") << "x'; DROP TABLE client; --" << QStringList{};
+        QTest::newRow("empty lists all") << "" << QStringList{"Jo Smith", "Smith Ray", "Al Brown", "Kim O\"Hara"};
+    }
+
+    void quickSearch()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, names);
+        TRecordsFixture f;
+        f.AddClient(QStringLiteral("Jo"), QStringLiteral("Smith"));
+        f.AddClient(QStringLiteral("Smith"), QStringLiteral("Ray"));
+        f.AddClient(QStringLiteral("Al"), QStringLiteral("Brown"), QStringLiteral("2 Mill Lane"));
+        f.AddClient(QStringLiteral("Kim"), QStringLiteral("O\"Hara"), QString(), QStringLiteral("Oak Primary"));
+        f.QuickSearch(text);
+        QCOMPARE(f.ListedNames(), names);
+        QVERIFY(f.dialogs.Messages().isEmpty());
+        // Nothing was harmed: every client is still there.
+        f.ui().btnClearSearch->click();
+        QCOMPARE(f.ListedNames().size(), 4);
+        QCOMPARE(f.ui().edtQuickSearch->text(), text);
+    }
+
+    void quickSearchByNumberOpensTheClient()
+    {
+        TRecordsFixture f;
+        f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        const int id = f.AddClient(QStringLiteral("Ben"), QStringLiteral("Ng"));
+        f.ui().btnRefresh->click();
+        f.QuickSearch(QString::number(id));
+        QCOMPARE(f.screen->ClientId(), id);
+        QCOMPARE(f.ui().ledtLastName->text(), QStringLiteral("Ng"));
+        QCOMPARE(f.screen->CurrentPage(), int(TfmeRecords::pgClientDetails));
+        // The list was not searched.
+        QCOMPARE(f.ListedNames().size(), 2);
+    }
+
+    void openingAMissingClientChangesNothing()
+    {
+        TRecordsFixture f;
+        f.QuickSearch(QStringLiteral("4711"));
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Information);
+        QVERIFY(f.dialogs.Messages().first().text.contains(QStringLiteral("4711")));
+        QCOMPARE(f.screen->ClientId(), 0);
+        QCOMPARE(f.screen->CurrentPage(), int(TfmeRecords::pgSearch));
+        QVERIFY(!f.TabVisible(TfmeRecords::pgSessions));
+        QVERIFY(!f.ui().btnDeleteClient->isEnabled());
+    }
+
+    void refreshRepeatsTheSearchAndAddressesShowOnOneLine()
+    {
+        TRecordsFixture f;
+        f.AddClient(QStringLiteral("Jo"), QStringLiteral("Smith"), QStringLiteral("1 Road\r\nTown"));
+        f.QuickSearch(QStringLiteral("Smith"));
+        QCOMPARE(f.ui().lvSearchResults->Text(0, 2), QStringLiteral("1 Road \nTown"));
+        f.AddClient(QStringLiteral("Al"), QStringLiteral("Smithers"));
+        f.AddClient(QStringLiteral("Al"), QStringLiteral("Other"));
+        f.ui().btnRefresh->click();
+        QCOMPARE(f.ListedNames(), (QStringList{QStringLiteral("Jo Smith"), QStringLiteral("Al Smithers")}));
+    }
+
+    void listReselectsTheRememberedRowAfterRefill()
+    {
+        TRecordsFixture f;
+        f.AddClient(QStringLiteral("A"), QStringLiteral("One"));
+        const int id = f.AddClient(QStringLiteral("B"), QStringLiteral("Two"));
+        f.ui().btnRefresh->click();
+        f.ui().lvSearchResults->SelectId(id);
+        f.AddClient(QStringLiteral("C"), QStringLiteral("Three"));
+        f.ui().btnRefresh->click();
+        QCOMPARE(f.ui().lvSearchResults->SelectedId(), std::optional<int>(id));
+    }
+
+    void addEditSaveCancelLayouts()
+    {
+        TRecordsFixture f;
+        // New at start-up, then Cancel: the blank layout with read-only controls.
+        f.screen->NewClient();
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
+        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Cancel"));
+        QVERIFY(f.ui().btnEditClient->isEnabled());
+        QVERIFY(!f.ui().pcRecords->tabBar()->isVisible());
+        QVERIFY(!f.ui().ledtLastName->isReadOnly());
+        f.ui().btnEditClient->click();
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
+        QVERIFY(!f.ui().btnEditClient->isEnabled());
+        QVERIFY(f.ui().ledtLastName->isReadOnly());
+        QCOMPARE(f.screen->ClientId(), -1);
+
+        // Add without a last name is refused.
+        f.screen->NewClient();
+        f.ui().ledtFirstName->setText(QStringLiteral("Mia"));
+        f.ui().btnNewClient->click();
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().text, QStringLiteral("Please enter a Last name"));
+        QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Error);
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
+
+        // Add: stored, opened in the view layout, listed.
+        f.ui().ledtLastName->setText(QStringLiteral("Park"));
+        f.ui().dtDOB->setDate(QDate(2016, 1, 2));
+        f.ui().btnNewClient->click();
+        const int id = f.screen->ClientId();
+        QVERIFY(id > 0);
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("New"));
+        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Edit"));
+        QVERIFY(f.ui().btnPrintClient->isEnabled() && f.ui().btnDeleteClient->isEnabled());
+        QVERIFY(f.ui().ledtLastName->isReadOnly());
+        QVERIFY(!f.ui().dtDOB->isEnabled());
+        for (int page = 0; page < 6; ++page)
+            QVERIFY(f.TabVisible(page));
+        QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Mia Park")});
+
+        // Edit, change the date of birth, Cancel: the stored one is back with its age.
+        f.ui().btnEditClient->click();
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Cancel"));
+        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Save"));
+        QVERIFY(!f.ui().btnPrintClient->isEnabled());
+        f.ui().dtDOB->setDate(QDate(2010, 5, 5));
+        f.ui().btnNewClient->click();
+        QCOMPARE(f.ui().dtDOB->date(), QDate(2016, 1, 2));
+        QCOMPARE(f.ui().lblAge->text(), TClient::AgeText(QDate(2016, 1, 2), QDate::currentDate()));
+
+        // Save a new last name: the page shows it, the list keeps the old one until refreshed.
+        f.ui().btnEditClient->click();
+        f.ui().ledtLastName->setText(QStringLiteral("Parker"));
+        f.ui().btnEditClient->click();
+        QCOMPARE(f.ui().ledtLastName->text(), QStringLiteral("Parker"));
+        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Edit"));
+        QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Mia Park")});
+
+        // New, then Cancel: back to that client.
+        f.ui().btnNewClient->click();
+        QVERIFY(f.ui().ledtLastName->text().isEmpty());
+        f.ui().btnEditClient->click();
+        QCOMPARE(f.screen->ClientId(), id);
+        QCOMPARE(f.ui().ledtLastName->text(), QStringLiteral("Parker"));
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("New"));
+    }
+
+    void deleteAsksAndClears()
+    {
+        TRecordsFixture f;
+        // No client loaded: nothing is asked.
+        f.ui().btnDeleteClient->setEnabled(true);
+        f.ui().btnDeleteClient->click();
+        QVERIFY(f.dialogs.Requests.isEmpty());
+
+        const int id = f.AddClient(QStringLiteral("Zoe"), QStringLiteral("Quinn"));
+        f.screen->OpenClient(id);
+        f.dialogs.MessageAnswers << TMsgAnswer::No;
+        f.ui().btnDeleteClient->click();
+        QCOMPARE(f.dialogs.Messages().last().text, QStringLiteral("Are you sure you want to delete this client?"));
+        QCOMPARE(f.screen->ClientId(), id);
+
+        f.dialogs.MessageAnswers << TMsgAnswer::Yes;
+        f.ui().btnDeleteClient->click();
+        QCOMPARE(f.screen->ClientId(), -1);
+        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("New"));
+        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Cancel"));
+        QVERIFY(!f.ui().btnEditClient->isEnabled());
+        QVERIFY(!f.TabVisible(TfmeRecords::pgSessions));
+        QVERIFY(f.ListedNames().isEmpty());
+        QCOMPARE(f.ui().dtDOB->date(), QDate::currentDate().addYears(-6));
+    }
+
+    void editsStopAtFiftyCharacters()
+    {
+        TRecordsFixture f;
+        f.screen->NewClient();
+        QTest::keyClicks(f.ui().ledtFirstName->lineEdit(), QString(60, u'x'));
+        QCOMPARE(f.ui().ledtFirstName->text().size(), 50);
+    }
+
+    void medicalDetailsEditAndSave()
+    {
+        TRecordsFixture f;
+        f.db.conn.Execute(QStringLiteral("INSERT INTO medicalTypes (type, name) VALUES (0, 'Allergies'), (0, 'Asthma')"));
+        f.screen = std::make_unique<TfmeRecords>(f.db.conn, f.settings);
+        QCOMPARE(f.ui().sgMedicalHistory->rowCount(), 2);
+        QCOMPARE(f.ui().sgOther->rowCount(), 1);   // no types: one empty row
+        const int id = f.AddClient(QStringLiteral("Eva"), QStringLiteral("Stone"));
+        f.screen->OpenClient(id);
+        QVERIFY(f.ui().ledtHeight->isReadOnly());
+
+        f.ui().btnEditMedicalDetails->click();
+        QCOMPARE(f.ui().btnEditMedicalDetails->text(), QStringLiteral("Save"));
+        QVERIFY(!f.ui().pcRecords->tabBar()->isVisible());
+        f.ui().ledtHeight->setText(QStringLiteral("120"));
+        f.ui().sgMedicalHistory->item(1, 1)->setText(QStringLiteral("mild"));
+        f.ui().btnEditMedicalDetails->click();
+        QCOMPARE(f.ui().btnEditMedicalDetails->text(), QStringLiteral("Edit"));
+        QVERIFY(f.ui().ledtHeight->isReadOnly());
+
+        // Four fixed values and one per type, also the empty ones.
+        TQuery query(f.db.conn);
+        query.SetSQL(QStringLiteral("SELECT count(*) AS n FROM medicalDetails WHERE clientID = ?"), {id});
+        query.Open();
+        QCOMPARE(query.FieldByName(QStringLiteral("n")).AsInteger(), 6);
+
+        f.screen->OpenClient(id);
+        QCOMPARE(f.ui().ledtHeight->text(), QStringLiteral("120"));
+        QCOMPARE(f.ui().sgMedicalHistory->item(1, 1)->text(), QStringLiteral("mild"));
+        QVERIFY(f.ui().sgMedicalHistory->item(0, 1)->text().isEmpty());
+    }
+
+    void listActionsNeedASelectedRow_data()
+    {
+        QTest::addColumn<QString>("button");
+        for (const char *name : {"btnEditSession", "btnPrintSession", "btnDeleteSession", "btnEditNotes",
+                                 "btnPrintNotes", "btnDeleteNotes"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void listActionsNeedASelectedRow()
+    {
+        QFETCH(QString, button);
+        TRecordsFixture f;
+        f.screen->OpenClient(f.AddClient(QStringLiteral("A"), QStringLiteral("B")));
+        f.screen->findChild<QPushButton *>(button)->click();
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().text, QStringLiteral("You have not selected an item from the list"));
+        QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Information);
+    }
+};
+
+KAVRO_TEST_MAIN(TestRecords)
+#include "tst_records.moc"
