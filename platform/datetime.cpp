@@ -1,6 +1,7 @@
 #include "datetime.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTime>
 #include <cmath>
 
@@ -11,8 +12,10 @@ constexpr qint64 MsecsPerDay = 24LL * 60 * 60 * 1000;
 // format carries but a desktop's "long time" does not.
 QString LongTimeFormat(const QLocale &locale)
 {
+    // The zone letter goes with the brackets or separator around it: "(t)", "[t]", ", t".
+    static const QRegularExpression zone(QStringLiteral(R"([\s,]*[\(\[]?\bt+\b[\)\]]?)"));
     QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(u't');
+    format.remove(zone);
     return format.simplified();
 }
 }

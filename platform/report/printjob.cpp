@@ -14,8 +14,7 @@ bool TPrintJob::Execute()
     const TReportDocument document = Record();
     switch (output->Kind) {
     case TPrintOutput::Printer:
-        PrintReport(document);
-        break;
+        return PrintReport(document);
     case TPrintOutput::Preview:
         ShowReportPreview(document);
         break;

@@ -21,7 +21,8 @@ public:
     TPageHandler OnPrint;
 
     // Asks for the output through the dialog seam, records the pages once and
-    // sends them there. False when the user cancelled. File errors throw EFileError.
+    // sends them there. False when the user cancelled (the output choice or the
+    // printer dialog). File errors throw EFileError.
     bool Execute();
 
     // Runs the page handler into a fresh page model (what every output renders).

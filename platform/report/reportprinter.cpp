@@ -46,11 +46,11 @@ void BeginPrinting(QPainter &painter, QPrinter &printer)
 
 }
 
-void PrintReport(const TReportDocument &doc)
+bool PrintReport(const TReportDocument &doc)
 {
     // Nothing recorded, nothing to print: a job of no pages would only confuse the queue.
     if (doc.IsEmpty())
-        return;
+        return false;
     const int pageCount = int(doc.Pages.size());
 
     QPrinter printer(QPrinter::HighResolution);
@@ -68,7 +68,7 @@ void PrintReport(const TReportDocument &doc)
     printDialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     printDialog.setMinMax(1, pageCount);
     if (Dialogs().Exec(printDialog) != QDialog::Accepted)
-        return;
+        return false;
 
     // Copies are drawn here, each page repeated before the next one, the same
     // on every printer whatever its driver does with a copy count.
@@ -89,4 +89,5 @@ void PrintReport(const TReportDocument &doc)
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error)
         throw EKavroError(QStringLiteral("Cannot print to \"%1\".").arg(printer.printerName()));
+    return true;
 }

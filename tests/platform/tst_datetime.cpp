@@ -184,7 +184,7 @@ void TestDateTime::dateTimeText_data()
         << "en_US" << Jan2000 + oneMsec << "1/1/00 12:00:00 AM";
 
     // Locales whose long time pattern sets the zone off with brackets or a comma.
-    QTest::newRow("ca_ES noon") << "ca_ES" << Jan2000 + 0.5 << "1.01.00 12:00:00";
+    QTest::newRow("ca_ES noon") << "ca_ES" << Jan2000 + 0.5 << "1/1/00 12:00:00";
     QTest::newRow("be_BY noon") << "be_BY" << Jan2000 + 0.5 << "1.01.00 12:00:00";
     QTest::newRow("ca_ES midnight") << "ca_ES" << Jan2000 << "1/1/00";
 }
@@ -196,10 +196,6 @@ void TestDateTime::dateTimeText()
     QFETCH(QString, expected);
 
     QLocale::setDefault(QLocale(locale));
-    QEXPECT_FAIL("ca_ES noon", "the zone letter is removed but its brackets stay: \"12:00:00 ()\"",
-                 Continue);
-    QEXPECT_FAIL("be_BY noon", "the zone letter is removed but its comma stays: \"12:00:00,\"",
-                 Continue);
     QCOMPARE(DateTimeText(serial), expected);
 }
 

@@ -1,3 +1,5 @@
+#include "printjob.h"
+#include "reportcanvas.h"
 #include "reportoutputs.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void printsChosenPagesAndCopiesUncollated_data();
     void printsChosenPagesAndCopiesUncollated();
     void emptyDocumentAsksNothing();
+    void cancelledPrintDialogIsNoPrintout();
     void printsThroughCupsQueue();
 
 private:
@@ -342,8 +345,19 @@ void TestReportPrinter::printsChosenPagesAndCopiesUncollated()
 void TestReportPrinter::emptyDocumentAsksNothing()
 {
     TScriptedDialogs dialogs;
-    PrintReport(TReportDocument());
+    QVERIFY(!PrintReport(TReportDocument()));
     QVERIFY(dialogs.Requests.isEmpty());
+}
+
+void TestReportPrinter::cancelledPrintDialogIsNoPrintout()
+{
+    TScriptedDialogs dialogs;
+    dialogs.PrintOutputs << TPrintOutput{TPrintOutput::Printer, {}};
+    dialogs.ExecHandlers << [](QDialog &) { return int(QDialog::Rejected); };
+    TPrintJob job;
+    job.OnPrint = [](TReportCanvas &canvas) { canvas.Print(QStringLiteral("text")); };
+    QVERIFY(!job.Execute());
+    QCOMPARE(dialogs.Requests.size(), 2);   // the output choice, then the print dialog
 }
 
 // A real job through CUPS: the print dialog chooses the queue, cups-pdf
@@ -366,7 +380,7 @@ void TestReportPrinter::printsThroughCupsQueue()
         printDialog.printer()->setPrinterName(QueueName);
         return int(QDialog::Accepted);
     };
-    PrintReport(doc);
+    QVERIFY(PrintReport(doc));
     QCOMPARE(dialogs.Requests.size(), 1);
 
     const QString folder = CupsPdfOutFolder();
