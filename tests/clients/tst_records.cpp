@@ -6,9 +6,20 @@
 #include "records.h"
 #include "scripteddialogs.h"
 #include "settings.h"
+#include "programfolder.h"
+#include "errors.h"
 #include "testdatabase.h"
 #include "testmain.h"
 #include "ui_records.h"
+#include "note_editor.h"
+#include "session_editor.h"
+#include "ui_note_editor.h"
+#include "ui_session_editor.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QPdfDocument>
+#include <QTemporaryDir>
 
 #include <QtTest>
 #include <memory>
@@ -28,6 +39,18 @@ struct TRecordsFixture
         screen = std::make_unique<TfmeRecords>(db.conn, settings);
     }
     Ui::TfmeRecords &ui() { return *screen->ui(); }
+
+    // All text of a PDF, page after page.
+    static QString PdfText(const QString &path)
+    {
+        QPdfDocument pdf;
+        if (pdf.load(path) != QPdfDocument::Error::None)
+            return {};
+        QString text;
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            text += pdf.getAllText(page).text() + u'\n';
+        return text;
+    }
 
     int AddClient(const QString &first, const QString &last, const QString &address = {},
                   const QString &school = {}, const QDate &born = QDate(2015, 4, 1))
@@ -293,6 +316,127 @@ private Q_SLOTS:
         QCOMPARE(f.ui().ledtHeight->text(), QStringLiteral("120"));
         QCOMPARE(f.ui().sgMedicalHistory->item(1, 1)->text(), QStringLiteral("mild"));
         QVERIFY(f.ui().sgMedicalHistory->item(0, 1)->text().isEmpty());
+    }
+
+    void sessionPageNewEditDelete()
+    {
+        TRecordsFixture f;
+        const int id = f.AddClient(QStringLiteral("Eli"), QStringLiteral("Fox"));
+        f.screen->OpenClient(id);
+        f.dialogs.ExecHandlers << [](QDialog &dialog) {
+            auto &editor = static_cast<TfrmSessionEditor &>(dialog);
+            editor.ui()->edtTitle->setText(QStringLiteral("First session"));
+            editor.ui()->memNotes->setPlainText(QStringLiteral("Fine motor work\nHomework: \"threading\""));
+            editor.ui()->btnOk->click();
+            return editor.result();
+        };
+        f.ui().btnNewSession->click();
+        QCOMPARE(f.ui().lvSessions->RowCount(), 1);
+        QCOMPARE(f.ui().lvSessions->Text(0, 1), QStringLiteral("First session"));
+
+        // Edit the selected session.
+        f.ui().lvSessions->SelectRow(0);
+        f.dialogs.ExecHandlers << [](QDialog &dialog) {
+            auto &editor = static_cast<TfrmSessionEditor &>(dialog);
+            editor.ui()->edtTitle->setText(editor.ui()->edtTitle->text() + QStringLiteral(" (revised)"));
+            editor.ui()->btnOk->click();
+            return editor.result();
+        };
+        f.ui().btnEditSession->click();
+        QCOMPARE(f.ui().lvSessions->Text(0, 1), QStringLiteral("First session (revised)"));
+        QVERIFY(f.ui().lvSessions->SelectedId().has_value());
+
+        // Delete: asked, then the row goes without a refill and nothing is selected.
+        f.dialogs.MessageAnswers << TMsgAnswer::Yes;
+        f.ui().btnDeleteSession->click();
+        QCOMPARE(f.dialogs.Messages().last().text, QStringLiteral("Are you sure you want to delete this session?"));
+        QCOMPARE(f.ui().lvSessions->RowCount(), 0);
+        QVERIFY(!f.ui().lvSessions->SelectedId());
+        TQuery query(f.db.conn);
+        query.SetSQL(QStringLiteral("SELECT * FROM sessions"));
+        query.Open();
+        QVERIFY(query.Eof());
+    }
+
+    void notePageViewerFollowsClicksOnly()
+    {
+        TRecordsFixture f;
+        const int id = f.AddClient(QStringLiteral("Ida"), QStringLiteral("Gray"));
+        f.db.conn.Execute(QStringLiteral("INSERT INTO notes (clientid, \"desc\", \"date\", notes) VALUES (?, 'Phone call', 45000, ?)"),
+                          {id, QStringLiteral("Mother called.\r\nWill bring the report.")});
+        f.screen->OpenClient(id);
+        QCOMPARE(f.ui().lvNotes->RowCount(), 1);
+        QVERIFY(f.ui().memNoteViewer->toPlainText().isEmpty());
+        f.ui().lvNotes->show();
+        const QRect row = f.ui().lvNotes->visualRect(f.ui().lvNotes->model()->index(0, 1));
+        QTest::mouseClick(f.ui().lvNotes->viewport(), Qt::LeftButton, {}, row.center());
+        QCOMPARE(f.ui().memNoteViewer->toPlainText(), QStringLiteral("Mother called.\nWill bring the report."));
+
+        // Another client leaves the text until a row is clicked.
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Jon"), QStringLiteral("Hay")));
+        QCOMPARE(f.ui().lvNotes->RowCount(), 0);
+        QCOMPARE(f.ui().memNoteViewer->toPlainText(), QStringLiteral("Mother called.\nWill bring the report."));
+    }
+
+    void clientPrintoutRunsTheReportProject()
+    {
+        TRecordsFixture f;
+        QTemporaryDir out;
+        const QDate born = QDate::currentDate().addYears(-5);
+        const int id = f.AddClient(QStringLiteral("Noor"), QStringLiteral("Haddad"), QStringLiteral("3 Elm Row"),
+                                   QStringLiteral("Elm School"), born);
+        f.screen->OpenClient(id);
+
+        // Without the project file: an error naming it, and no output is asked for.
+        SetProgramFolder(f.db.Folder());
+        const auto restoreFolder = qScopeGuard([] { SetProgramFolder(QString()); });
+        try {
+            f.ui().btnPrintClient->click();
+            QFAIL("printing without a report project should fail");
+        } catch (const EFileError &error) {
+            QVERIFY2(error.text().contains(f.db.Folder() + QStringLiteral("reports.rav")), qPrintable(error.text()));
+        }
+        QVERIFY(f.dialogs.Requests.isEmpty());
+
+        // With the shipped project: the client's row, age and date of birth are printed.
+        QVERIFY(QFile::copy(QStringLiteral(KAVRO_SOURCE_DIR "/resources/reports.rav"),
+                            f.db.Folder() + QStringLiteral("reports.rav")));
+        const QString pdf = out.filePath(QStringLiteral("client.pdf"));
+        f.dialogs.PrintOutputs << TPrintOutput{TPrintOutput::PdfFile, pdf};
+        f.ui().btnPrintClient->click();
+        const QString text = TRecordsFixture::PdfText(pdf);
+        for (const QString &expected : {QStringLiteral("Noor"), QStringLiteral("Haddad"), QStringLiteral("3 Elm Row"),
+                                        QStringLiteral("Elm School"), QStringLiteral("5 Years 0 Months"),
+                                        QLocale().toString(born, QLocale::ShortFormat)})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in: ") + text));
+    }
+
+    void medicalPrintoutHasOneLinePerGridRow()
+    {
+        TRecordsFixture f;
+        f.db.conn.Execute(QStringLiteral("INSERT INTO medicalTypes (type, name) VALUES (0, 'Allergies'), (0, 'Asthma'), (1, 'Diet')"));
+        f.screen = std::make_unique<TfmeRecords>(f.db.conn, f.settings);
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ola"), QStringLiteral("Berg")));
+        f.ui().btnEditMedicalDetails->click();
+        f.ui().ledtHeight->setText(QStringLiteral("121 cm"));
+        f.ui().memDoctor->setPlainText(QStringLiteral("Dr Shaw\nHigh Street Surgery"));
+        f.ui().sgMedicalHistory->item(0, 1)->setText(QStringLiteral("peanuts"));
+        f.ui().btnEditMedicalDetails->click();
+
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("medical.pdf"));
+        f.dialogs.PrintOutputs << TPrintOutput{TPrintOutput::PdfFile, pdf};
+        f.ui().Button1->click();
+        const QString text = TRecordsFixture::PdfText(pdf);
+        QVERIFY2(text.contains(QStringLiteral("Client medical details")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Ola Berg")));
+        QVERIFY(text.contains(QStringLiteral("121 cm")));
+        QVERIFY(text.contains(QStringLiteral("High Street Surgery")));
+        QCOMPARE(text.count(QStringLiteral("Allergies")), 1);
+        QCOMPARE(text.count(QStringLiteral("Asthma")), 1);
+        QCOMPARE(text.count(QStringLiteral("Diet")), 1);
+        QVERIFY(text.indexOf(QStringLiteral("peanuts")) > text.indexOf(QStringLiteral("Medical history:")));
+        QVERIFY(text.indexOf(QStringLiteral("Diet")) > text.indexOf(QStringLiteral("Other:")));
     }
 
     void listActionsNeedASelectedRow_data()
