@@ -153,7 +153,9 @@ void TfmeRecords::FillSearchList()
     rows.reserve(query.RecordCount());
     for (; !query.Eof(); query.Next()) {
         QString address = query.FieldByName(QStringLiteral("memAddress")).AsString();
+        // One line per client: each line break shows as a blank.
         address.replace(u'\r', u' ');
+        address.remove(u'\n');
         rows.append({query.FieldByName(QStringLiteral("id")).AsInteger(),
                      {query.FieldByName(QStringLiteral("ledtFirstName")).AsString() + u' '
                           + query.FieldByName(QStringLiteral("ledtLastName")).AsString(),

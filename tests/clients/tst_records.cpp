@@ -166,7 +166,7 @@ private Q_SLOTS:
         TRecordsFixture f;
         f.AddClient(QStringLiteral("Jo"), QStringLiteral("Smith"), QStringLiteral("1 Road\r\nTown"));
         f.QuickSearch(QStringLiteral("Smith"));
-        QCOMPARE(f.ui().lvSearchResults->Text(0, 2), QStringLiteral("1 Road \nTown"));
+        QCOMPARE(f.ui().lvSearchResults->Text(0, 2), QStringLiteral("1 Road Town"));
         f.AddClient(QStringLiteral("Al"), QStringLiteral("Smithers"));
         f.AddClient(QStringLiteral("Al"), QStringLiteral("Other"));
         f.ui().btnRefresh->click();
