@@ -149,18 +149,25 @@ void TfmeRecords::FillSearchList()
     TQuery query(m_conn);
     query.SetSQL(sql, m_searchCondition.Params);
     query.Open();
+    // The fields are looked up once: the list may hold every client of the practice.
+    const TField id = query.FieldByName(QStringLiteral("id"));
+    const TField firstName = query.FieldByName(QStringLiteral("ledtFirstName"));
+    const TField lastName = query.FieldByName(QStringLiteral("ledtLastName"));
+    const TField memAddress = query.FieldByName(QStringLiteral("memAddress"));
+    const TField school = query.FieldByName(QStringLiteral("ledtSchool"));
     QVector<TReportRow> rows;
     rows.reserve(query.RecordCount());
     for (; !query.Eof(); query.Next()) {
-        QString address = query.FieldByName(QStringLiteral("memAddress")).AsString();
+        const QString first = firstName.AsString();
+        const QString last = lastName.AsString();
+        QString name;
+        name.reserve(first.size() + 1 + last.size());
+        name.append(first).append(u' ').append(last);
+        QString address = memAddress.AsString();
         // One line per client: each line break shows as a blank.
         address.replace(u'\r', u' ');
         address.remove(u'\n');
-        rows.append({query.FieldByName(QStringLiteral("id")).AsInteger(),
-                     {query.FieldByName(QStringLiteral("ledtFirstName")).AsString() + u' '
-                          + query.FieldByName(QStringLiteral("ledtLastName")).AsString(),
-                      address, query.FieldByName(QStringLiteral("ledtSchool")).AsString()},
-                     {}});
+        rows.append({id.AsInteger(), {name, address, school.AsString()}, {}});
     }
     m_ui->lvSearchResults->Fill(std::move(rows));
     if (selected)

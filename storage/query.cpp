@@ -44,13 +44,24 @@ bool SameValue(const QVariant &a, const QVariant &b)
 
 // ---- TField ---------------------------------------------------------------
 
+// The readers take the stored value in place rather than a copy of it
+// (TField is a friend of TQuery): a list fill reads every field of every row.
 QString TField::Name() const { return m_query.m_columns.at(m_column); }
 TFieldValue TField::Value() const { return m_query.CurrentValue(m_column); }
-bool TField::IsNull() const { return Value().isNull(); }
-QString TField::AsString() const { return Value().toString(); }
+bool TField::IsNull() const
+{
+    m_query.RequireRow();
+    return m_query.m_rows.at(m_query.m_current).at(m_column).isNull();
+}
+QString TField::AsString() const
+{
+    m_query.RequireRow();
+    return m_query.m_rows.at(m_query.m_current).at(m_column).toString();
+}
 int TField::AsInteger() const
 {
-    const QVariant value = Value();
+    m_query.RequireRow();
+    const QVariant &value = m_query.m_rows.at(m_query.m_current).at(m_column);
     if (value.isNull())
         return 0;
     bool ok = false;
@@ -62,7 +73,8 @@ int TField::AsInteger() const
 }
 double TField::AsFloat() const
 {
-    const QVariant value = Value();
+    m_query.RequireRow();
+    const QVariant &value = m_query.m_rows.at(m_query.m_current).at(m_column);
     if (value.isNull())
         return 0.0;
     bool ok = false;
