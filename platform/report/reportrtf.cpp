@@ -3,16 +3,17 @@
 #include "reportfile.h"
 #include "reportgenericfamily.h"
 #include "reportreadingorder.h"
+#include "rtfwriter.h"
 
 #include <QStringList>
 
 #include <algorithm>
 #include <limits>
 
-// A small RTF writer for printouts: one paragraph per printed line, the runs
-// of a line placed with an indent and tab stops, exact line heights and the
-// gaps between lines as space before, so that a word processor shows the
-// page close to how it prints.
+// RTF for printouts: one paragraph per printed line, the runs of a line
+// placed with an indent and tab stops, exact line heights and the gaps
+// between lines as space before, so that a word processor shows the page
+// close to how it prints. Text is escaped by the rich-text layer's RTF writer.
 
 namespace {
 
@@ -32,35 +33,6 @@ int Twips(double inches)
 QByteArray Number(int value)
 {
     return QByteArray::number(value);
-}
-
-// Text as RTF: control words for the characters RTF reserves and for tabs
-// and line breaks, \uN? for everything beyond ASCII (N the signed UTF-16
-// unit, '?' the fallback for readers without Unicode), so the file is pure ASCII.
-QByteArray RtfText(const QString &text)
-{
-    QByteArray rtf;
-    rtf.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text.at(i).unicode();
-        if (unit == u'\\' || unit == u'{' || unit == u'}') {
-            rtf += '\\';
-            rtf += char(unit);
-        } else if (unit == u'\t') {
-            rtf += "\\tab ";
-        } else if (unit == u'\r' || unit == u'\n') {
-            // A line break is \r, \n or the pair \r\n.
-            if (!(unit == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n'))
-                rtf += "\\line ";
-        } else if (unit < 0x20) {
-            continue;   // other control characters have no place in text
-        } else if (unit < 0x80) {
-            rtf += char(unit);
-        } else {
-            rtf += "\\u" + Number(static_cast<qint16>(unit)) + '?';
-        }
-    }
-    return rtf;
 }
 
 QByteArray FontFamilyWord(const QString &fontName)
@@ -98,10 +70,10 @@ TTextBounds TextBounds(const TReportDocument &doc)
     return bounds;
 }
 
-class TRtfWriter
+class TReportRtfWriter
 {
 public:
-    explicit TRtfWriter(const TReportDocument &doc) : m_doc(doc) {}
+    explicit TReportRtfWriter(const TReportDocument &doc) : m_doc(doc) {}
 
     QByteArray Write()
     {
@@ -109,7 +81,7 @@ public:
         m_rtf += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
         WriteFontTable();
         if (!m_doc.Title.isEmpty())
-            m_rtf += "{\\info{\\title " + RtfText(m_doc.Title) + "}}\n";
+            m_rtf += "{\\info{\\title " + RtfEscapeText(m_doc.Title) + "}}\n";
         WritePageSetup();
         for (qsizetype index = 0; index < m_doc.Pages.size(); ++index)
             WritePage(m_doc.Pages.at(index), index > 0);
@@ -136,7 +108,7 @@ private:
         for (qsizetype index = 0; index < m_fonts.size(); ++index) {
             const QString &name = m_fonts.at(index);
             m_rtf += "{\\f" + Number(int(index)) + FontFamilyWord(name) + "\\fcharset0 "
-                     + RtfText(name) + ";}";
+                     + RtfEscapeText(name) + ";}";
         }
         m_rtf += "}\n";
     }
@@ -221,7 +193,7 @@ private:
                            + "\\fs" + Number(qRound(item.Font.Size * 2));
         if (item.Font.Bold)
             group += "\\b";
-        return group + ' ' + RtfText(item.Text) + '}';
+        return group + ' ' + RtfEscapeText(item.Text) + '}';
     }
 
     const TReportDocument &m_doc;
@@ -235,5 +207,5 @@ private:
 
 void WriteReportRtf(const TReportDocument &doc, const QString &path)
 {
-    SaveReportFile(path, TRtfWriter(doc).Write());
+    SaveReportFile(path, TReportRtfWriter(doc).Write());
 }

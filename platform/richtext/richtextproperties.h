@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QTextFormat>
+
+// The program's own properties on Qt's text formats: what a document written
+// in the editor carries beyond what Qt draws or stores by itself. The native
+// format, the RTF reader and writer and the page painter all use these ids,
+// so a property set by one is understood by the others.
+//
+// Lengths are in points (1/72 inch) unless a name says otherwise; colours are
+// QColor values; an absent property means "not set".
+namespace RichText {
+
+enum TProperty {
+    // Any item (table, picture, horizontal line, text run): a name and a tag, both texts.
+    ItemName = QTextFormat::UserProperty + 100,
+    ItemTag,
+
+    // Pictures (on QTextImageFormat): the picture's original file bytes and
+    // their kind ("png", "jpeg", ...), kept so nothing is re-encoded.
+    PictureBytes,
+    PictureKind,
+
+    // A horizontal line is an empty block carrying these (on QTextBlockFormat):
+    // its presence marks the block as a line; width in points and its colour
+    // (absent: the colour of normal text).
+    HorizontalRule,
+    HorizontalRuleWidth,
+    HorizontalRuleColor,
+
+    // Paragraph borders (on QTextBlockFormat): width in points and colour per
+    // side, and the gap between border and text.
+    BorderLeftWidth,
+    BorderTopWidth,
+    BorderRightWidth,
+    BorderBottomWidth,
+    BorderColor,
+    BorderPadding,
+
+    // Line spacing of a paragraph as a factor: 1.0 single, 1.5, 2.0 double.
+    LineSpacingFactor,
+
+    // Table cells (on QTextTableCellFormat): per-side border widths in points
+    // (Qt 6.4 draws cell borders per side natively; these keep the RTF values).
+    CellBorderLeftWidth,
+    CellBorderTopWidth,
+    CellBorderRightWidth,
+    CellBorderBottomWidth,
+
+    // Page layout of the whole document (on the root frame's QTextFrameFormat):
+    // page size and margins in millimetres, landscape as a bool, and the
+    // document's background colour or picture bytes.
+    PageWidthMm,
+    PageHeightMm,
+    PageMarginLeftMm,
+    PageMarginTopMm,
+    PageMarginRightMm,
+    PageMarginBottomMm,
+    PageLandscape,
+    DocumentBackgroundColor,
+    DocumentBackgroundPicture,
+};
+
+} // namespace RichText

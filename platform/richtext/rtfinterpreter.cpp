@@ -1,0 +1,905 @@
+#include "rtfinterpreter.h"
+
+#include "richtextproperties.h"
+#include "rtffield.h"
+
+#include <QTextDocument>
+#include <QTextFrame>
+
+namespace {
+
+// Text read from a destination (a name, a field instruction) is cut here.
+constexpr qsizetype MaxDestinationText = 64 * 1024;
+// \ucN larger than this is taken as this.
+constexpr int MaxUnicodeSkip = 16;
+
+const QString PicturePlaceholder = QStringLiteral("[picture]");
+
+// Characters that would break the document's structure or make new blocks
+// become line breaks or disappear.
+QString CleanText(QString text)
+{
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == 0x0B || u == 0x0C || u == 0x2029)
+            c = QChar::LineSeparator;
+        else if ((u < 0x20 && u != u'\t') || u == 0xFFFC || u == 0xFDD0 || u == 0xFDD1)
+            continue;
+        text[out++] = c;
+    }
+    text.truncate(out);
+    return text;
+}
+
+// Halves of surrogate pairs that lost their partner become U+FFFD.
+void RepairSurrogates(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+
+qreal Millimetres(int twips)
+{
+    return twips / 1440.0 * 25.4;
+}
+
+} // namespace
+
+TRtfInterpreter::TRtfInterpreter(TRtfTokenizer &tokenizer, const QTextCursor &cursor, bool wholeDocument,
+                                 const TRtfReaderLimits &limits)
+    : m_tokenizer(tokenizer), m_builder(cursor), m_wholeDocument(wholeDocument), m_limits(limits)
+{
+}
+
+void TRtfInterpreter::fail(const QString &reason, qint64 position)
+{
+    if (m_error.isEmpty())
+        m_error = QStringLiteral("The RTF file cannot be read further: %1 (at byte %2).").arg(reason).arg(position);
+}
+
+bool TRtfInterpreter::run()
+{
+    // The file must open with {\rtf, after white space or a byte order mark at most.
+    TRtfToken token = m_tokenizer.next();
+    while (token.type == TRtfTokenType::Text
+           && (token.data.trimmed().isEmpty() || token.data.trimmed() == "\xEF\xBB\xBF"))
+        token = m_tokenizer.next();
+    if (token.type != TRtfTokenType::GroupStart) {
+        m_error = QStringLiteral("The file is not in Rich Text Format.");
+        return false;
+    }
+    token = m_tokenizer.next();
+    if (token.type != TRtfTokenType::ControlWord || token.word != "rtf") {
+        m_error = QStringLiteral("The file is not in Rich Text Format.");
+        return false;
+    }
+    m_stack.append(TRtfState());
+
+    while (!failed() && !m_stack.isEmpty()) {
+        token = m_tokenizer.next();
+        m_position = token.position;
+        switch (token.type) {
+        case TRtfTokenType::End:
+            fail(QStringLiteral("the file ends inside a group"), token.position);
+            break;
+        case TRtfTokenType::Error:
+            fail(QString::fromLatin1(token.word), token.position);
+            break;
+        case TRtfTokenType::GroupStart:
+            groupStart(token.position);
+            break;
+        case TRtfTokenType::GroupEnd:
+            groupEnd();
+            break;
+        case TRtfTokenType::ControlWord:
+            controlWord(token);
+            break;
+        case TRtfTokenType::ControlSymbol:
+            controlSymbol(token.symbol);
+            break;
+        case TRtfTokenType::Text:
+        case TRtfTokenType::HexByte:
+            text(token);
+            break;
+        case TRtfTokenType::Binary:
+            binary(token);
+            break;
+        }
+    }
+    // Keep what was read, also after an error.
+    finishDocument();
+    return !failed();
+}
+
+// ---------------------------------------------------------------- groups
+
+void TRtfInterpreter::groupStart(qint64 position)
+{
+    flushBytes();
+    m_unicodeSkip = 0;
+    m_ignorable = false;
+    if (m_stack.size() >= m_limits.maxGroupDepth) {
+        fail(QStringLiteral("groups are nested more than %1 deep").arg(m_limits.maxGroupDepth), position);
+        return;
+    }
+    TRtfState child = state();
+    child.ownsDestination = false;
+    child.privateText = TRtfPrivateText::None;
+    m_header.groupStarted(child);
+    m_stack.append(child);
+}
+
+void TRtfInterpreter::groupEnd()
+{
+    flushBytes();
+    m_unicodeSkip = 0;
+    m_ignorable = false;
+    const TRtfState ended = m_stack.takeLast();
+    const bool last = m_stack.isEmpty(); // the end of the document
+    if (last)
+        m_stack.append(TRtfState()); // a parent for what the outer group opened
+    if (TRtfHeaderReader::isHeaderDestination(ended.destination))
+        m_header.groupEnded(ended);
+    else if (ended.ownsDestination)
+        finishDestination(ended);
+    if (last)
+        m_stack.clear();
+}
+
+// Skips the rest of the current group without looking at its content.
+void TRtfInterpreter::skipGroup()
+{
+    int depth = 1;
+    while (depth > 0) {
+        const TRtfToken token = m_tokenizer.next();
+        switch (token.type) {
+        case TRtfTokenType::GroupStart: ++depth; break;
+        case TRtfTokenType::GroupEnd: --depth; break;
+        case TRtfTokenType::End:
+            fail(QStringLiteral("the file ends inside a group"), token.position);
+            return;
+        case TRtfTokenType::Error:
+            fail(QString::fromLatin1(token.word), token.position);
+            return;
+        default: break;
+        }
+    }
+    m_stack.removeLast();
+    m_ignorable = false;
+    m_unicodeSkip = 0;
+}
+
+void TRtfInterpreter::enter(TRtfDestination destination)
+{
+    state().destination = destination;
+    state().ownsDestination = true;
+    m_text.clear();
+}
+
+// ---------------------------------------------------------------- words
+
+void TRtfInterpreter::controlWord(const TRtfToken &token)
+{
+    flushBytes();
+    if (m_unicodeSkip > 0) {
+        --m_unicodeSkip;
+        return;
+    }
+    bool isDestination = false;
+    const TRtfWord word = RtfWord(token.word, &isDestination);
+    if (m_ignorable) {
+        m_ignorable = false;
+        if (word == TRtfWord::Unknown || !isDestination) {
+            skipGroup();
+            return;
+        }
+    }
+    const TRtfParameter parameter{token.hasParameter, token.parameter};
+    if (m_header.word(state(), word, parameter) || m_header.open(state(), word))
+        return;
+    if (destinationWord(word, parameter) || insideDestinationWord(word, parameter))
+        return;
+    if (documentWord(word, parameter))
+        return;
+    bodyWord(word, parameter);
+}
+
+// Words that open a destination.
+bool TRtfInterpreter::destinationWord(TRtfWord word, TRtfParameter p)
+{
+    const TRtfDestination current = state().destination;
+    switch (word) {
+    case TRtfWord::Info: case TRtfWord::Header: case TRtfWord::Headerl: case TRtfWord::Headerr:
+    case TRtfWord::Headerf: case TRtfWord::Footer: case TRtfWord::Footerl: case TRtfWord::Footerr:
+    case TRtfWord::Footerf: case TRtfWord::Footnote: case TRtfWord::Annotation: case TRtfWord::Xe:
+    case TRtfWord::Tc: case TRtfWord::Txe: case TRtfWord::Ftnsep: case TRtfWord::Ftnsepc:
+    case TRtfWord::Ftncn: case TRtfWord::Aftnsep: case TRtfWord::Aftnsepc: case TRtfWord::Aftncn:
+    case TRtfWord::Private: case TRtfWord::Rxe: case TRtfWord::Comment: case TRtfWord::Author:
+    case TRtfWord::Title: case TRtfWord::Subject: case TRtfWord::Operator: case TRtfWord::Keywords:
+    case TRtfWord::Doccomm: case TRtfWord::Company: case TRtfWord::Hlinkbase: case TRtfWord::Nonshppict:
+    case TRtfWord::Listname: case TRtfWord::Nonesttables:
+        skipGroup();
+        return true;
+    case TRtfWord::Pict:
+        if (m_picture || (current != TRtfDestination::Body && current != TRtfDestination::PrivateBackground
+                          && current != TRtfDestination::ShapeValue)) {
+            skipGroup();
+            return true;
+        }
+        enter(TRtfDestination::Picture);
+        m_picture = std::make_unique<TRtfPicture>(m_limits.maxPictureBytes);
+        return true;
+    case TRtfWord::Shppict: case TRtfWord::Field: case TRtfWord::Fldrslt:
+        return true; // their content is read as it comes
+    case TRtfWord::Fldinst: enter(TRtfDestination::FieldInstruction); return true;
+    case TRtfWord::Upr: case TRtfWord::Object:
+        enter(TRtfDestination::SkipKeepResult);
+        return true;
+    case TRtfWord::Ud: case TRtfWord::Result:
+        if (current == TRtfDestination::SkipKeepResult) {
+            // The group around \upr or \object tells where the text goes.
+            state().destination = m_stack.size() >= 3 ? m_stack.at(m_stack.size() - 3).destination
+                                                      : TRtfDestination::Body;
+            state().ownsDestination = false;
+        }
+        return true;
+    case TRtfWord::Pntext: case TRtfWord::Listtext:
+        // The number as text, for readers without lists; kept only where no list is known.
+        enter(TRtfDestination::OldListText);
+        return true;
+    case TRtfWord::Pn:
+        enter(TRtfDestination::OldNumbering);
+        state().paragraph.oldNumbering = TRtfOldNumbering();
+        return true;
+    case TRtfWord::Pntxta: case TRtfWord::Pntxtb:
+        if (current != TRtfDestination::OldNumbering)
+            skipGroup();
+        else
+            enter(word == TRtfWord::Pntxta ? TRtfDestination::OldNumberAfter : TRtfDestination::OldNumberBefore);
+        return true;
+    case TRtfWord::Background:
+        enter(TRtfDestination::Background);
+        m_shapeIsBackground = true;
+        return true;
+    case TRtfWord::Shp:
+        // A floating shape: its picture (property "pib") is kept in the text, the rest is not.
+        if (current == TRtfDestination::Body) {
+            enter(TRtfDestination::Shape);
+            m_shapeIsBackground = false;
+        } else if (current != TRtfDestination::Background) {
+            skipGroup();
+        }
+        return true;
+    case TRtfWord::Shpinst: case TRtfWord::Sp:
+        if (current != TRtfDestination::Background && current != TRtfDestination::Shape)
+            skipGroup();
+        return true;
+    case TRtfWord::Sn: case TRtfWord::Sv:
+        if (current != TRtfDestination::Background && current != TRtfDestination::Shape)
+            skipGroup();
+        else
+            enter(word == TRtfWord::Sn ? TRtfDestination::ShapeName : TRtfDestination::ShapeValue);
+        return true;
+    case TRtfWord::Shprslt:
+        skipGroup(); // what the shape looks like for readers without shapes
+        return true;
+    case TRtfWord::Cs: {
+        const auto style = m_header.tables().styles.constFind(p.or_(0));
+        if (style != m_header.tables().styles.constEnd())
+            state().charFormat.merge(style->charFormat);
+        return true;
+    }
+    case TRtfWord::Ds:
+        return true;
+
+    // Our own groups.
+    case TRtfWord::Kavroname: case TRtfWord::Kavrotag: case TRtfWord::Kavrotblname:
+    case TRtfWord::Kavrotbltag: case TRtfWord::Kavropictorig:
+        enter(TRtfDestination::PrivateText);
+        state().privateText = word == TRtfWord::Kavroname      ? TRtfPrivateText::Name
+                              : word == TRtfWord::Kavrotag     ? TRtfPrivateText::Tag
+                              : word == TRtfWord::Kavrotblname ? TRtfPrivateText::TableName
+                              : word == TRtfWord::Kavrotbltag  ? TRtfPrivateText::TableTag
+                                                               : TRtfPrivateText::PictureOriginal;
+        return true;
+    case TRtfWord::Kavrooverline:
+        if (TRtfState *parent = parentState())
+            parent->charFormat.setFontOverline(p.on());
+        skipGroup();
+        return true;
+    case TRtfWord::Kavropicvalign:
+        if (m_picture && parentState() && parentState()->destination == TRtfDestination::Picture)
+            m_picture->setVerticalAlignment(p.or_(0));
+        skipGroup();
+        return true;
+    case TRtfWord::Kavrohr:
+        enter(TRtfDestination::PrivateRule);
+        m_rule = TRtfParagraphState();
+        m_rule.rule = true;
+        return true;
+    case TRtfWord::Kavrodocbg:
+        enter(TRtfDestination::PrivateBackground);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Words inside the old numbering, pictures, our own groups and the text
+// destinations.
+bool TRtfInterpreter::insideDestinationWord(TRtfWord word, TRtfParameter p)
+{
+    TRtfState &s = state();
+    switch (s.destination) {
+    case TRtfDestination::OldNumbering: {
+        TRtfOldNumbering &n = s.paragraph.oldNumbering;
+        switch (word) {
+        case TRtfWord::Pnlvlblt: n.active = true; n.bullet = true; n.level = 0; break;
+        case TRtfWord::Pnlvlbody: n.active = true; n.bullet = false; n.level = 0; break;
+        case TRtfWord::Pnlvl: n.active = true; n.level = std::clamp(p.or_(1), 1, 9) - 1; break;
+        case TRtfWord::Pnlvlcont: n.active = false; break;
+        case TRtfWord::Pndec: n.numberFormat = 0; break;
+        case TRtfWord::Pnucrm: n.numberFormat = 1; break;
+        case TRtfWord::Pnlcrm: n.numberFormat = 2; break;
+        case TRtfWord::Pnucltr: n.numberFormat = 3; break;
+        case TRtfWord::Pnlcltr: n.numberFormat = 4; break;
+        default: break;
+        }
+        return true;
+    }
+    case TRtfDestination::Picture:
+        switch (word) {
+        case TRtfWord::Pngblip: m_picture->setKind(TRtfPicture::Png); break;
+        case TRtfWord::Jpegblip: m_picture->setKind(TRtfPicture::Jpeg); break;
+        case TRtfWord::Emfblip: case TRtfWord::Wmetafile: case TRtfWord::Dibitmap: case TRtfWord::Wbitmap:
+        case TRtfWord::Macpict: case TRtfWord::Pmmetafile:
+            m_picture->setKind(TRtfPicture::Other);
+            break;
+        case TRtfWord::Picwgoal: m_picture->setGoalWidth(p.or_(0)); break;
+        case TRtfWord::Pichgoal: m_picture->setGoalHeight(p.or_(0)); break;
+        case TRtfWord::Picscalex: m_picture->setScaleX(p.or_(100)); break;
+        case TRtfWord::Picscaley: m_picture->setScaleY(p.or_(100)); break;
+        default: break;
+        }
+        return true;
+    case TRtfDestination::PrivateRule:
+        if (word == TRtfWord::Kavrohrw)
+            m_rule.ruleWidth = std::clamp(p.or_(0), 0, 2000) / 20.0;
+        else if (word == TRtfWord::Kavrohrc)
+            m_rule.ruleColor = m_header.tables().color(p.or_(0));
+        return true;
+    case TRtfDestination::PrivateBackground:
+        if (word == TRtfWord::Kavrodocbgc)
+            m_background = m_header.tables().color(p.or_(0));
+        return true;
+    case TRtfDestination::FieldInstruction:
+    case TRtfDestination::OldListText:
+    case TRtfDestination::OldNumberBefore:
+    case TRtfDestination::OldNumberAfter:
+    case TRtfDestination::PrivateText:
+    case TRtfDestination::ShapeName:
+    case TRtfDestination::ShapeValue:
+        // Text destinations: only words that stand for characters matter.
+        return !RtfWordCarriesText(word);
+    case TRtfDestination::Background:
+    case TRtfDestination::Shape:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Words about the whole document: code pages, Unicode, page layout.
+bool TRtfInterpreter::documentWord(TRtfWord word, TRtfParameter p)
+{
+    switch (word) {
+    case TRtfWord::Ansi: m_header.setCodePage(1252); return true;
+    case TRtfWord::Mac: m_header.setCodePage(10000); return true;
+    case TRtfWord::Pc: m_header.setCodePage(437); return true;
+    case TRtfWord::Pca: m_header.setCodePage(850); return true;
+    case TRtfWord::Ansicpg: m_header.setCodePage(p.or_(1252)); return true;
+    case TRtfWord::Deff: m_header.setDefaultFont(p.or_(0)); return true;
+    case TRtfWord::Uc: state().unicodeSkip = std::clamp(p.or_(1), 0, MaxUnicodeSkip); return true;
+    case TRtfWord::U: {
+        int value = p.or_(0);
+        if (value < 0 && value >= -32768)
+            value += 65536;
+        QString character;
+        if (value >= 0 && value <= 0xFFFF)
+            character = QChar(char16_t(value));
+        else if (value > 0xFFFF && value <= 0x10FFFF) {
+            const char32_t codePoint = char32_t(value);
+            character = QString::fromUcs4(&codePoint, 1);
+        }
+        else
+            character = QChar(QChar::ReplacementCharacter);
+        appendText(character);
+        m_unicodeSkip = state().unicodeSkip;
+        return true;
+    }
+    case TRtfWord::Paperw: m_page[0] = p.or_(-1); return true;
+    case TRtfWord::Paperh: m_page[1] = p.or_(-1); return true;
+    case TRtfWord::Margl: m_page[2] = p.or_(-1); return true;
+    case TRtfWord::Margt: m_page[3] = p.or_(-1); return true;
+    case TRtfWord::Margr: m_page[4] = p.or_(-1); return true;
+    case TRtfWord::Margb: m_page[5] = p.or_(-1); return true;
+    case TRtfWord::Pgwsxn: m_page[0] = p.or_(m_page[0]); return true;
+    case TRtfWord::Pghsxn: m_page[1] = p.or_(m_page[1]); return true;
+    case TRtfWord::Marglsxn: m_page[2] = p.or_(m_page[2]); return true;
+    case TRtfWord::Margtsxn: m_page[3] = p.or_(m_page[3]); return true;
+    case TRtfWord::Margrsxn: m_page[4] = p.or_(m_page[4]); return true;
+    case TRtfWord::Margbsxn: m_page[5] = p.or_(m_page[5]); return true;
+    case TRtfWord::Landscape: case TRtfWord::Lndscpsxn: m_landscape = p.on(); return true;
+    case TRtfWord::Deftab: m_defaultTab = std::clamp(p.or_(720), 0, 31680); return true;
+    default: return false;
+    }
+}
+
+// Words of the text itself: characters, paragraphs, tables, formatting.
+bool TRtfInterpreter::bodyWord(TRtfWord word, TRtfParameter p)
+{
+    switch (word) {
+    case TRtfWord::Par: case TRtfWord::Sect:
+        if (state().destination == TRtfDestination::Body)
+            endParagraph();
+        return true;
+    case TRtfWord::Nestcell: case TRtfWord::Nestrow:
+        // Nested tables are read flat: their cells become paragraphs of the outer cell.
+        if (state().destination == TRtfDestination::Body && !m_paragraph.isEmpty())
+            endParagraph(true);
+        return true;
+    case TRtfWord::Cell:
+        if (state().destination == TRtfDestination::Body)
+            endCell();
+        return true;
+    case TRtfWord::Row:
+        if (state().destination == TRtfDestination::Body)
+            endRow();
+        return true;
+    case TRtfWord::Page:
+        if (state().destination != TRtfDestination::Body)
+            return true;
+        if (m_paragraph.isEmpty())
+            m_breakBefore = true;
+        else
+            m_breakAfter = true;
+        return true;
+    case TRtfWord::Line: appendText(QString(QChar::LineSeparator)); return true;
+    case TRtfWord::Tab: appendText(QStringLiteral("\t")); return true;
+    case TRtfWord::Emdash: appendText(QStringLiteral("\u2014")); return true;
+    case TRtfWord::Endash: appendText(QStringLiteral("\u2013")); return true;
+    case TRtfWord::Emspace: appendText(QStringLiteral("\u2003")); return true;
+    case TRtfWord::Enspace: appendText(QStringLiteral("\u2002")); return true;
+    case TRtfWord::Qmspace: appendText(QStringLiteral("\u2005")); return true;
+    case TRtfWord::Bullet: appendText(QStringLiteral("\u2022")); return true;
+    case TRtfWord::Lquote: appendText(QStringLiteral("\u2018")); return true;
+    case TRtfWord::Rquote: appendText(QStringLiteral("\u2019")); return true;
+    case TRtfWord::Ldblquote: appendText(QStringLiteral("\u201C")); return true;
+    case TRtfWord::Rdblquote: appendText(QStringLiteral("\u201D")); return true;
+    case TRtfWord::Zwj: appendText(QStringLiteral("\u200D")); return true;
+    case TRtfWord::Zwnj: appendText(QStringLiteral("\u200C")); return true;
+    case TRtfWord::Ltrmark: appendText(QStringLiteral("\u200E")); return true;
+    case TRtfWord::Rtlmark: appendText(QStringLiteral("\u200F")); return true;
+    default: break;
+    }
+    TRtfState &s = state();
+    const TRtfDocumentTables &tables = m_header.tables();
+    return RtfFormatWords::applyCharacter(s, word, p, tables) || RtfFormatWords::applyParagraph(s, word, p, tables)
+        || RtfFormatWords::applyBorder(s, m_row, word, p, tables) || RtfFormatWords::applyTable(s, m_row, word, p, tables);
+}
+
+void TRtfInterpreter::controlSymbol(char symbol)
+{
+    flushBytes();
+    if (symbol == '*') {
+        m_ignorable = true;
+        return;
+    }
+    m_ignorable = false;
+    if (m_unicodeSkip > 0) {
+        --m_unicodeSkip;
+        return;
+    }
+    switch (symbol) {
+    case '\\': case '{': case '}': appendText(QString(QLatin1Char(symbol))); break;
+    case '~': appendText(QStringLiteral("\u00A0")); break;
+    case '-': appendText(QStringLiteral("\u00AD")); break;
+    case '_': appendText(QStringLiteral("\u2011")); break;
+    case '\n':
+        if (state().destination == TRtfDestination::Body)
+            endParagraph();
+        break;
+    default: break; // \: \| and others carry nothing we keep
+    }
+}
+
+// ---------------------------------------------------------------- text
+
+void TRtfInterpreter::text(const TRtfToken &token)
+{
+    m_ignorable = false;
+    const TRtfDestination destination = state().destination;
+    if (token.type == TRtfTokenType::HexByte) {
+        if (m_unicodeSkip > 0) {
+            --m_unicodeSkip;
+            return;
+        }
+        if (destination != TRtfDestination::Picture)
+            m_bytes.append(char(token.byte));
+        return;
+    }
+    QByteArray data = token.data;
+    if (m_unicodeSkip > 0) {
+        const qsizetype skipped = std::min<qsizetype>(m_unicodeSkip, data.size());
+        data.remove(0, skipped);
+        m_unicodeSkip -= int(skipped);
+    }
+    if (destination == TRtfDestination::Picture) {
+        if (!m_picture->appendHex(data))
+            fail(QStringLiteral("a picture is larger than allowed"), m_position);
+        return;
+    }
+    m_bytes.append(data);
+}
+
+void TRtfInterpreter::binary(const TRtfToken &token)
+{
+    m_ignorable = false;
+    if (m_unicodeSkip > 0) {
+        --m_unicodeSkip;
+        return;
+    }
+    if (state().destination == TRtfDestination::Picture && !m_picture->appendBinary(token.data))
+        fail(QStringLiteral("a picture is larger than allowed"), m_position);
+}
+
+void TRtfInterpreter::flushBytes()
+{
+    if (m_bytes.isEmpty())
+        return;
+    const QByteArray bytes = m_bytes;
+    m_bytes.clear();
+    const TRtfState &s = state();
+    int codePage = s.codePage > 0 ? s.codePage : m_header.tables().codePage;
+    if (m_header.codePage(s) > 0)
+        codePage = m_header.codePage(s);
+    appendText(m_codePages.decode(codePage, bytes));
+}
+
+void TRtfInterpreter::appendText(const QString &text)
+{
+    TRtfState &s = state();
+    if (TRtfHeaderReader::isHeaderDestination(s.destination)) {
+        m_header.text(s, text);
+        return;
+    }
+    switch (s.destination) {
+    case TRtfDestination::Body:
+        appendBodyText(text);
+        return;
+    case TRtfDestination::FieldInstruction:
+    case TRtfDestination::OldListText:
+    case TRtfDestination::OldNumberBefore:
+    case TRtfDestination::OldNumberAfter:
+    case TRtfDestination::PrivateText:
+    case TRtfDestination::ShapeName:
+    case TRtfDestination::ShapeValue: {
+        const qsizetype room = (s.privateText == TRtfPrivateText::PictureOriginal ? 2 * m_limits.maxPictureBytes + 64
+                                                                                  : MaxDestinationText)
+            - m_text.size();
+        if (text.size() > room) {
+            if (s.privateText == TRtfPrivateText::PictureOriginal)
+                fail(QStringLiteral("a picture is larger than allowed"), m_position);
+            m_text += text.left(std::max<qsizetype>(0, room));
+        } else {
+            m_text += text;
+        }
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+QTextCharFormat TRtfInterpreter::runFormat() const
+{
+    const TRtfState &s = m_stack.last();
+    QTextCharFormat format = m_header.plainFormat();
+    format.merge(s.charFormat);
+    if (!s.href.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(s.href);
+    }
+    return format;
+}
+
+bool TRtfInterpreter::countOutput(qint64 characters)
+{
+    m_output += characters;
+    if (m_output > m_limits.maxCharacters) {
+        fail(QStringLiteral("the document is larger than allowed"), m_position);
+        return false;
+    }
+    return true;
+}
+
+void TRtfInterpreter::appendBodyText(QString text)
+{
+    if (state().hidden)
+        return;
+    text = CleanText(std::move(text));
+    if (text.isEmpty())
+        return;
+    if (m_breakAfter) {
+        // Text after \page: the page ends after what came before.
+        endParagraph(state().paragraph.inTable);
+    }
+    if (!countOutput(text.size()))
+        return;
+    m_paragraph.append(text, runFormat());
+    m_lastParagraph = state().paragraph;
+}
+
+// ---------------------------------------------------------------- destinations
+
+void TRtfInterpreter::finishDestination(const TRtfState &ended)
+{
+    TRtfState &parent = state();
+    switch (ended.destination) {
+    case TRtfDestination::FieldInstruction:
+        parent.href = RtfField::hyperlinkTarget(m_text);
+        break;
+    case TRtfDestination::Picture:
+        finishPicture(ended);
+        break;
+    case TRtfDestination::OldListText:
+        m_oldListText = m_text;
+        break;
+    case TRtfDestination::OldNumbering:
+        parent.paragraph.oldNumbering = ended.paragraph.oldNumbering;
+        break;
+    case TRtfDestination::OldNumberBefore:
+        parent.paragraph.oldNumbering.before = m_text;
+        break;
+    case TRtfDestination::OldNumberAfter:
+        parent.paragraph.oldNumbering.after = m_text;
+        break;
+    case TRtfDestination::ShapeName:
+        m_shapeName = m_text.trimmed();
+        break;
+    case TRtfDestination::ShapeValue:
+        if (m_shapeName == QLatin1String("fillColor")) {
+            bool ok = false;
+            const uint bgr = m_text.trimmed().toUInt(&ok);
+            if (ok && !m_background.isValid())
+                m_background = QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+        }
+        break;
+    case TRtfDestination::PrivateText:
+        finishPrivateText(ended);
+        break;
+    case TRtfDestination::PrivateRule:
+        parent.paragraph.rule = true;
+        parent.paragraph.ruleWidth = m_rule.ruleWidth;
+        parent.paragraph.ruleColor = m_rule.ruleColor;
+        parent.paragraph.ruleName = m_rule.ruleName;
+        parent.paragraph.ruleTag = m_rule.ruleTag;
+        break;
+    default:
+        break;
+    }
+    m_text.clear();
+}
+
+void TRtfInterpreter::finishPrivateText(const TRtfState &ended)
+{
+    TRtfState &parent = state();
+    const QString text = m_text;
+    switch (ended.privateText) {
+    case TRtfPrivateText::Name:
+    case TRtfPrivateText::Tag: {
+        const bool name = ended.privateText == TRtfPrivateText::Name;
+        if (parent.destination == TRtfDestination::Picture && m_picture) {
+            name ? m_picture->setName(text) : m_picture->setTag(text);
+        } else if (parent.destination == TRtfDestination::PrivateRule) {
+            (name ? m_rule.ruleName : m_rule.ruleTag) = text;
+        } else {
+            const int id = name ? RichText::ItemName : RichText::ItemTag;
+            if (text.isEmpty())
+                parent.charFormat.clearProperty(id);
+            else
+                parent.charFormat.setProperty(id, text);
+        }
+        break;
+    }
+    case TRtfPrivateText::TableName:
+        m_tableName = text;
+        if (m_table)
+            m_table->name = text;
+        break;
+    case TRtfPrivateText::TableTag:
+        m_tableTag = text;
+        if (m_table)
+            m_table->tag = text;
+        break;
+    case TRtfPrivateText::PictureOriginal:
+        if (m_picture && !m_picture->setOriginal(text))
+            fail(QStringLiteral("a picture is larger than allowed"), m_position);
+        break;
+    case TRtfPrivateText::None:
+        break;
+    }
+}
+
+void TRtfInterpreter::finishPicture(const TRtfState &ended)
+{
+    const std::unique_ptr<TRtfPicture> picture = std::move(m_picture);
+    if (!picture || failed())
+        return;
+    const TRtfDestination where = state().destination;
+    if (where == TRtfDestination::PrivateBackground) {
+        m_backgroundPicture = picture->keptBytes();
+        return;
+    }
+    const bool shapePicture = where == TRtfDestination::ShapeValue && !m_shapeIsBackground
+        && m_shapeName == QLatin1String("pib");
+    if ((where != TRtfDestination::Body && !shapePicture) || ended.hidden)
+        return;
+    if (!countOutput(1 + picture->data().size() / 64))
+        return;
+    QTextCharFormat around = m_header.plainFormat();
+    around.merge(ended.charFormat);
+    std::optional<QTextImageFormat> format = picture->makeFormat(m_builder.cursor().document(), around);
+    if (!format) {
+        // A kind we cannot show stays visible as a placeholder.
+        m_paragraph.append(PicturePlaceholder, runFormat());
+        return;
+    }
+    if (!ended.href.isEmpty()) {
+        format->setAnchor(true);
+        format->setAnchorHref(ended.href);
+    }
+    m_paragraph.append(QString(QChar::ObjectReplacementCharacter), *format);
+}
+
+// ---------------------------------------------------------------- paragraphs and tables
+
+void TRtfInterpreter::endParagraph(bool inCell, const TRtfParagraphState *properties)
+{
+    flushBytes();
+    const TRtfParagraphState &para = properties ? *properties : state().paragraph;
+    TRtfParagraph paragraph = std::move(m_paragraph);
+    m_paragraph = TRtfParagraph();
+    for (TRtfRun &run : paragraph.runs)
+        RepairSurrogates(run.text);
+    paragraph.block = RtfFormatWords::blockFormat(para);
+    paragraph.mark = runFormat();
+    paragraph.mark.clearProperty(QTextFormat::IsAnchor);
+    paragraph.mark.clearProperty(QTextFormat::AnchorHref);
+
+    // The list: \ls from the list table, else the old \pn numbering, else the
+    // number as the file wrote it in \pntext.
+    const bool oldList = para.oldNumbering.active && !(para.listOverride > 0 && m_header.lists().contains(para.listOverride));
+    if (oldList && !m_lastWasOldList)
+        ++m_oldListRun;
+    m_lastWasOldList = oldList;
+    if (para.listOverride > 0 && m_header.lists().contains(para.listOverride)) {
+        paragraph.list.format = m_header.lists().format(para.listOverride, para.listLevel);
+        paragraph.list.level = para.listLevel;
+        paragraph.list.key = QStringLiteral("ls%1").arg(para.listOverride);
+    } else if (oldList) {
+        paragraph.list.format = TRtfListTable::format(para.oldNumbering);
+        paragraph.list.level = para.oldNumbering.level;
+        // A change between bullets and a kind of number starts another list.
+        paragraph.list.key = QStringLiteral("pn%1s%2").arg(m_oldListRun).arg(int(paragraph.list.format.style()));
+    }
+    if (paragraph.list.format.style() == QTextListFormat::ListStyleUndefined)
+        paragraph.list = TRtfListRef();
+    if (paragraph.list.key.isEmpty() && !m_oldListText.isEmpty()) {
+        const QString number = CleanText(m_oldListText);
+        if (!number.isEmpty())
+            paragraph.runs.prepend({number, paragraph.mark});
+    }
+    m_oldListText.clear();
+
+    if (m_breakBefore)
+        paragraph.block.setPageBreakPolicy(paragraph.block.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    if (m_breakAfter)
+        paragraph.block.setPageBreakPolicy(paragraph.block.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
+    m_breakBefore = false;
+    m_breakAfter = false;
+
+    if (!countOutput(1))
+        return;
+    if (inCell || para.inTable) {
+        table().addParagraph(std::move(paragraph));
+        return;
+    }
+    if (m_table)
+        finishTable();
+    m_builder.addParagraph(paragraph);
+}
+
+TRtfTable &TRtfInterpreter::table()
+{
+    if (!m_table) {
+        m_table = std::make_unique<TRtfTable>(m_limits.maxTableColumns, m_limits.maxTableCells);
+        m_table->name = m_tableName;
+        m_table->tag = m_tableTag;
+        m_tableName.clear();
+        m_tableTag.clear();
+    }
+    return *m_table;
+}
+
+void TRtfInterpreter::endCell()
+{
+    endParagraph(true);
+    if (failed())
+        return;
+    if (!table().endCell())
+        fail(QStringLiteral("a table is larger than allowed"), m_position);
+}
+
+void TRtfInterpreter::endRow()
+{
+    flushBytes();
+    if (!m_paragraph.isEmpty())
+        endParagraph(true);
+    if (failed())
+        return;
+    if (!table().endRow(m_row))
+        fail(QStringLiteral("a table is larger than allowed"), m_position);
+}
+
+void TRtfInterpreter::finishTable()
+{
+    std::unique_ptr<TRtfTable> table = std::move(m_table);
+    table->finish(m_row);
+    if (!table->isEmpty())
+        m_builder.addTable(*table);
+}
+
+void TRtfInterpreter::finishDocument()
+{
+    // A last paragraph without \par keeps the properties its text was read with.
+    if (m_stack.isEmpty())
+        m_stack.append(TRtfState());
+    flushBytes();
+    if (!m_paragraph.isEmpty())
+        endParagraph(m_lastParagraph.inTable, &m_lastParagraph);
+    if (m_table)
+        finishTable();
+    m_tableName.clear();
+
+    if (!m_wholeDocument)
+        return;
+    QTextDocument *document = m_builder.cursor().document();
+    QTextFrameFormat root = document->rootFrame()->frameFormat();
+    const int ids[6] = {RichText::PageWidthMm, RichText::PageHeightMm, RichText::PageMarginLeftMm,
+                        RichText::PageMarginTopMm, RichText::PageMarginRightMm, RichText::PageMarginBottomMm};
+    for (int i = 0; i < 6; ++i) {
+        if (m_page[i] > 0 && m_page[i] <= 31680 * 4)
+            root.setProperty(ids[i], Millimetres(m_page[i]));
+        else if (m_page[i] == 0 && i >= 2)
+            root.setProperty(ids[i], 0.0);
+    }
+    if (m_landscape)
+        root.setProperty(RichText::PageLandscape, true);
+    if (m_defaultTab > 0) {
+        QTextOption option = document->defaultTextOption();
+        option.setTabStopDistance(m_defaultTab / 20.0);
+        document->setDefaultTextOption(option);
+    }
+    if (m_background.isValid())
+        root.setProperty(RichText::DocumentBackgroundColor, m_background);
+    if (!m_backgroundPicture.isEmpty())
+        root.setProperty(RichText::DocumentBackgroundPicture, m_backgroundPicture);
+    document->rootFrame()->setFrameFormat(root);
+}

@@ -1,0 +1,113 @@
+#include "rtfpicture.h"
+
+#include "richtextproperties.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool TRtfPicture::appendHex(const QByteArray &text)
+{
+    for (char c : text) {
+        const int value = HexValue(c);
+        if (value < 0)
+            continue;
+        if (m_nibble < 0) {
+            m_nibble = value;
+        } else {
+            m_data.append(char(m_nibble * 16 + value));
+            m_nibble = -1;
+        }
+    }
+    return m_maxBytes <= 0 || m_data.size() <= m_maxBytes;
+}
+
+bool TRtfPicture::appendBinary(const QByteArray &data)
+{
+    m_data.append(data);
+    return m_maxBytes <= 0 || m_data.size() <= m_maxBytes;
+}
+
+bool TRtfPicture::setOriginal(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype space = trimmed.indexOf(u' ');
+    if (space <= 0)
+        return false;
+    m_originalKind = trimmed.left(space).toLower();
+    m_originalBytes = QByteArray::fromHex(trimmed.mid(space + 1).toLatin1());
+    return m_maxBytes <= 0 || m_originalBytes.size() <= m_maxBytes;
+}
+
+QString TRtfPicture::keptKind() const
+{
+    if (!m_originalKind.isEmpty())
+        return m_originalKind;
+    switch (m_kind) {
+    case Png: return QStringLiteral("png");
+    case Jpeg: return QStringLiteral("jpeg");
+    default: return {};
+    }
+}
+
+QByteArray TRtfPicture::keptBytes() const
+{
+    return m_originalBytes.isEmpty() ? m_data : m_originalBytes;
+}
+
+std::optional<QTextImageFormat> TRtfPicture::makeFormat(QTextDocument *document, const QTextCharFormat &around) const
+{
+    const QString kind = keptKind();
+    const QByteArray bytes = keptBytes();
+    if (kind.isEmpty() || bytes.isEmpty())
+        return std::nullopt;
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull() && !m_originalBytes.isEmpty() && (m_kind == Png || m_kind == Jpeg))
+        image = QImage::fromData(m_data); // the stand-in the writer made for other readers
+    if (image.isNull())
+        return std::nullopt;
+
+    // The picture's size in points: the goal size, scaled; else its pixels.
+    qreal width = m_goalWidth > 0 ? m_goalWidth / 20.0 : image.width();
+    qreal height = m_goalHeight > 0 ? m_goalHeight / 20.0 : image.height();
+    width *= (m_scaleX > 0 ? m_scaleX : 100) / 100.0;
+    height *= (m_scaleY > 0 ? m_scaleY : 100) / 100.0;
+
+    const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
+    const QString name = QStringLiteral("rtf-picture-%1.%2").arg(hash, kind);
+    document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+
+    QTextImageFormat format;
+    format.merge(around);
+    format.setObjectType(QTextFormat::ImageObject);
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    format.setVerticalAlignment(m_middle ? QTextCharFormat::AlignMiddle : QTextCharFormat::AlignBaseline);
+    format.setProperty(RichText::PictureBytes, bytes);
+    format.setProperty(RichText::PictureKind, kind);
+    format.clearProperty(RichText::ItemName);
+    format.clearProperty(RichText::ItemTag);
+    if (!m_name.isEmpty())
+        format.setProperty(RichText::ItemName, m_name);
+    if (!m_tag.isEmpty())
+        format.setProperty(RichText::ItemTag, m_tag);
+    format.clearProperty(QTextFormat::IsAnchor); // set again by the caller inside a link
+    return format;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+class QTextBlock;
+class QTextDocument;
+class QTextFrame;
+class QTextTable;
+class TRtfWriterLists;
+class TRtfWriterTables;
+
+// The text of a document as RTF: paragraphs with their runs, hyperlinks,
+// pictures, horizontal lines, lists and tables (nested ones as RTF's nested
+// tables), in document order. Fonts, colours and lists it meets are entered
+// in the tables for the header.
+class TRtfBodyWriter
+{
+public:
+    TRtfBodyWriter(const QTextDocument &doc, TRtfWriterTables &tables, TRtfWriterLists &lists);
+
+    QByteArray Write();
+
+private:
+    // Depth 0 is the body, 1 a table, 2 a table in a table's cell, ...
+    void WriteFrame(const QTextFrame *frame, int depth);
+    void WriteParagraph(const QTextBlock &block, int depth, const char *ending);
+    void WriteRuns(const QTextBlock &block);
+    void WriteTable(const QTextTable *table, int depth);
+    QByteArray RowDefinition(const QTextTable *table, int row, const QList<int> &edges, bool first) const;
+    QList<int> ColumnEdges(const QTextTable *table);
+    QList<int> LaidOutEdges(const QTextTable *table, int available) const;
+    bool RowHasTable(const QTextTable *table, int row) const;
+
+    const QTextDocument &m_doc;
+    TRtfWriterTables &m_tables;
+    TRtfWriterLists &m_lists;
+    double m_defaultSize = 12;
+    int m_textWidth = 0;          // twips between the page margins
+    bool m_breakPending = false;  // the next paragraph starts a new page
+    QByteArray m_rtf;
+};

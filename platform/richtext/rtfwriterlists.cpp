@@ -1,0 +1,144 @@
+#include "rtfwriterlists.h"
+
+#include "rtfwriter.h"
+#include "rtfwriterwords.h"
+#include "rtfwritertables.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextList>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Levels = 9;
+// Room between the number and the text, in twips.
+constexpr int Hanging = 360;
+
+QString Bullet(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle: return QStringLiteral("\u25E6");
+    case QTextListFormat::ListSquare: return QStringLiteral("\u25AA");
+    default: return QStringLiteral("\u2022");
+    }
+}
+
+bool IsBullet(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+        || style == QTextListFormat::ListSquare;
+}
+
+// \levelnfc: the kind of number of a level.
+int NumberFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman: return 1;
+    case QTextListFormat::ListLowerRoman: return 2;
+    case QTextListFormat::ListUpperAlpha: return 3;
+    case QTextListFormat::ListLowerAlpha: return 4;
+    case QTextListFormat::ListDecimal: return 0;
+    default: return 23;   // bullet
+    }
+}
+
+QString Suffix(const QTextListFormat &format)
+{
+    return format.hasProperty(QTextFormat::ListNumberSuffix) ? format.numberSuffix() : QStringLiteral(".");
+}
+
+int Level(const QTextList *list)
+{
+    return std::clamp(list->format().indent() - 1, 0, Levels - 1);
+}
+
+int LeftIndent(const QTextDocument *doc, int level)
+{
+    return RtfWriterWords::Twips((level + 1) * doc->indentWidth());
+}
+
+// \leveltext: its length as a character, then the text with \'0n for the number of level n.
+QByteArray LevelText(const QTextListFormat &format, int level)
+{
+    const QTextListFormat::Style style = format.style();
+    if (IsBullet(style))
+        return "{\\leveltext\\'01" + RtfEscapeText(Bullet(style)) + ";}{\\levelnumbers;}";
+    const QString prefix = format.numberPrefix();
+    const QString suffix = Suffix(format);
+    const int length = int(prefix.size() + 1 + suffix.size());
+    const QByteArray placeholder = QByteArray("\\'0") + char('0' + level);
+    const QByteArray lengthByte = "\\'" + QByteArray::number(std::min(length, 255), 16).rightJustified(2, '0');
+    return "{\\leveltext" + lengthByte + RtfEscapeText(prefix) + placeholder + RtfEscapeText(suffix)
+           + ";}{\\levelnumbers\\'" + QByteArray::number(prefix.size() + 1, 16).rightJustified(2, '0') + ";}";
+}
+
+}
+
+int TRtfWriterLists::Number(const QTextList *list)
+{
+    const auto known = m_numbers.constFind(list);
+    if (known != m_numbers.constEnd())
+        return known.value();
+    m_lists.append(list);
+    const int number = int(m_lists.size());
+    m_numbers.insert(list, number);
+
+    // Every level looks like the list, so that a reader finds the list's
+    // own level whichever it looks at.
+    const QTextListFormat format = list->format();
+    QByteArray definition = "{\\list\\listtemplateid" + QByteArray::number(number);
+    for (int level = 0; level < Levels; ++level) {
+        const int left = LeftIndent(list->document(), level);
+        definition += "{\\listlevel\\levelnfc" + QByteArray::number(NumberFormat(format.style()))
+                      + "\\levelnfcn" + QByteArray::number(NumberFormat(format.style()))
+                      + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1" + LevelText(format, level)
+                      + "\\fi-" + QByteArray::number(std::min(Hanging, left)) + "\\li" + QByteArray::number(left)
+                      + "\\lin" + QByteArray::number(left) + '}';
+    }
+    definition += "{\\listname ;}\\listid" + QByteArray::number(number) + '}';
+    m_definitions.append(definition);
+    return number;
+}
+
+QByteArray TRtfWriterLists::ParagraphWords(const QTextBlock &block, const QTextBlockFormat &format,
+                                           double defaultSize, TRtfWriterTables &tables)
+{
+    const QTextList *list = block.textList();
+    if (!list)
+        return {};
+    const int number = Number(list);
+    const int level = Level(list);
+    // RTF's indent includes the room Qt gives the list's level.
+    const int left = RtfWriterWords::Twips(format.leftMargin()) + LeftIndent(block.document(), level);
+    const int first = format.textIndent() != 0 ? RtfWriterWords::Twips(format.textIndent()) : -std::min(Hanging, left);
+    QByteArray rtf = "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level) + "\\li"
+                     + QByteArray::number(left) + "\\fi" + QByteArray::number(first);
+
+    const QTextListFormat::Style style = list->format().style();
+    QString marker;
+    if (IsBullet(style))
+        marker = Bullet(style);
+    else
+        marker = list->itemText(block);
+    const QTextCharFormat font = RtfWriterWords::FontOf(block.charFormat());
+    rtf += "{\\pntext\\plain" + RtfWriterWords::Character(font, defaultSize, tables) + ' ' + RtfEscapeText(marker)
+           + "\\tab}";
+    return rtf;
+}
+
+QByteArray TRtfWriterLists::Tables() const
+{
+    if (m_lists.isEmpty())
+        return {};
+    QByteArray rtf = "{\\*\\listtable";
+    for (const QByteArray &definition : m_definitions)
+        rtf += '\n' + definition;
+    rtf += "}\n{\\*\\listoverridetable";
+    for (qsizetype index = 1; index <= m_lists.size(); ++index) {
+        rtf += "{\\listoverride\\listid" + QByteArray::number(index) + "\\listoverridecount0\\ls"
+               + QByteArray::number(index) + '}';
+    }
+    return rtf + "}\n";
+}

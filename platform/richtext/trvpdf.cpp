@@ -1,0 +1,72 @@
+#include "trvpdf.h"
+
+#include "pdfhdr.h"
+#include "richpages.h"
+
+#include <QFileInfo>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+namespace {
+
+// The hourglass while the pages are written.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+}
+
+TRichViewPDF::TRichViewPDF()
+    : m_richView(std::make_unique<QTextDocument>())
+{
+}
+
+TRichViewPDF::~TRichViewPDF() = default;
+
+QString TRichViewPDF::PdfFileName(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    // Only the file's own name has an extension, never its folder.
+    const qsizetype cut = dot > 0 ? fileName.size() - (name.size() - dot) : fileName.size();
+    return fileName.left(cut) + QStringLiteral(".pdf");
+}
+
+void TRichViewPDF::Export(const QString &fileName)
+{
+    if (!HasRichContent(*m_richView))
+        return;
+    const TRichPageSetup setup = TRichPageSetup::FromPoints(
+        QSizeF(PageWidth, PageHeight), QMarginsF(LeftMargin, TopMargin, RightMargin, BottomMargin));
+    const QString path = PdfFileName(fileName);
+
+    TRolePDF pdf;
+    pdf.FileName = path;
+    pdf.AutoLaunch = AutoLaunch;
+    pdf.SetPageSize(psCustom);
+    pdf.SetPageWidth(PageWidth);
+    pdf.SetPageHeight(PageHeight);
+
+    TWaitCursor wait;
+    // The whole document is laid out once for the page and paginated once.
+    const TRichPages pages(*m_richView, setup);
+    pdf.BeginDoc();
+    int top = -1;
+    if (CreateOutlines)
+        top = pdf.AddOutline(QStringLiteral("Pages of ") + QFileInfo(path).fileName(), -1, 1);
+    for (int page = 1; page <= pages.PageCount(); ++page) {
+        if (page > 1)
+            pdf.NewPage();
+        if (CreateOutlines)
+            pdf.AddOutline(QStringLiteral("Page %1").arg(page), top, page);
+        pages.DrawPage(pdf.Canvas(), page - 1, pdf.Resolution());
+    }
+    pdf.EndDoc();
+}
