@@ -1,6 +1,7 @@
 #include "rtfdocumentbuilder.h"
 
 #include "richtextproperties.h"
+#include "rtfunits.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -40,13 +41,13 @@ QTextTableCellFormat CellFormat(const TRtfCellPlacement &cell, const TRtfTableLa
     if (def.verticalAlignment != QTextCharFormat::AlignNormal)
         format.setVerticalAlignment(def.verticalAlignment);
     if (def.padding[RtfLeft] >= 0)
-        format.setLeftPadding(def.padding[RtfLeft] / 20.0);
+        format.setLeftPadding(RtfUnits::QtUnitsFromTwips(def.padding[RtfLeft]));
     if (def.padding[RtfTop] >= 0)
-        format.setTopPadding(def.padding[RtfTop] / 20.0);
+        format.setTopPadding(RtfUnits::QtUnitsFromTwips(def.padding[RtfTop]));
     if (def.padding[RtfRight] >= 0)
-        format.setRightPadding(def.padding[RtfRight] / 20.0);
+        format.setRightPadding(RtfUnits::QtUnitsFromTwips(def.padding[RtfRight]));
     if (def.padding[RtfBottom] >= 0)
-        format.setBottomPadding(def.padding[RtfBottom] / 20.0);
+        format.setBottomPadding(RtfUnits::QtUnitsFromTwips(def.padding[RtfBottom]));
     for (int side = RtfLeft; side <= RtfBottom; ++side) {
         const TRtfBorder border = SideBorder(cell, layout, row, side);
         if (!border.present)
@@ -54,22 +55,22 @@ QTextTableCellFormat CellFormat(const TRtfCellPlacement &cell, const TRtfTableLa
         const QBrush brush(border.color.isValid() ? border.color : QColor(Qt::black));
         switch (side) {
         case RtfLeft:
-            format.setLeftBorder(border.width);
+            format.setLeftBorder(RtfUnits::QtUnitsFromPoints(border.width));
             format.setLeftBorderBrush(brush);
             format.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             break;
         case RtfTop:
-            format.setTopBorder(border.width);
+            format.setTopBorder(RtfUnits::QtUnitsFromPoints(border.width));
             format.setTopBorderBrush(brush);
             format.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             break;
         case RtfRight:
-            format.setRightBorder(border.width);
+            format.setRightBorder(RtfUnits::QtUnitsFromPoints(border.width));
             format.setRightBorderBrush(brush);
             format.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             break;
         default:
-            format.setBottomBorder(border.width);
+            format.setBottomBorder(RtfUnits::QtUnitsFromPoints(border.width));
             format.setBottomBorderBrush(brush);
             format.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
             break;
@@ -149,7 +150,7 @@ void TRtfDocumentBuilder::addTable(const TRtfTable &table)
     const TRtfRowDef &first = table.rows().constFirst().def;
     const int padding = first.padding >= 0 ? first.padding : first.gap;
     if (padding >= 0)
-        format.setCellPadding(padding / 20.0);
+        format.setCellPadding(RtfUnits::QtUnitsFromTwips(padding));
     format.setAlignment(first.alignment);
     int headers = 0;
     while (headers < table.rows().size() && table.rows().at(headers).def.header)

@@ -1,6 +1,7 @@
 #include "rtfformatwords.h"
 
 #include "richtextproperties.h"
+#include "rtfunits.h"
 
 #include <QLocale>
 
@@ -8,14 +9,11 @@
 
 namespace {
 
-// Lengths beyond 22 inches (a page) in either direction are clamped.
-constexpr int MaxTwips = 31680;
-constexpr qreal DefaultBorderWidth = 0.5; // points, for a side named without \brdrw
+using RtfUnits::MaxTwips;
+using RtfUnits::PointsFromTwips;
+using RtfUnits::QtUnitsFromTwips;
 
-qreal Points(int twips)
-{
-    return std::clamp(twips, -MaxTwips, MaxTwips) / 20.0;
-}
+constexpr qreal DefaultBorderWidth = 0.5; // points, for a side named without \brdrw
 
 const int BorderWidthIds[4] = {RichText::BorderLeftWidth, RichText::BorderTopWidth, RichText::BorderRightWidth,
                                RichText::BorderBottomWidth};
@@ -157,11 +155,11 @@ bool applyParagraph(TRtfState &state, TRtfWord word, TRtfParameter p, const TRtf
     case TRtfWord::Qc: b.setAlignment(Qt::AlignHCenter); return true;
     case TRtfWord::Qr: b.setAlignment(Qt::AlignRight); return true;
     case TRtfWord::Qj: case TRtfWord::Qd: b.setAlignment(Qt::AlignJustify); return true;
-    case TRtfWord::Li: case TRtfWord::Lin: b.setLeftMargin(Points(p.or_(0))); return true;
-    case TRtfWord::Ri: case TRtfWord::Rin: b.setRightMargin(Points(p.or_(0))); return true;
-    case TRtfWord::Fi: b.setTextIndent(Points(p.or_(0))); return true;
-    case TRtfWord::Sb: b.setTopMargin(std::max(0.0, Points(p.or_(0)))); return true;
-    case TRtfWord::Sa: b.setBottomMargin(std::max(0.0, Points(p.or_(0)))); return true;
+    case TRtfWord::Li: case TRtfWord::Lin: b.setLeftMargin(QtUnitsFromTwips(p.or_(0))); return true;
+    case TRtfWord::Ri: case TRtfWord::Rin: b.setRightMargin(QtUnitsFromTwips(p.or_(0))); return true;
+    case TRtfWord::Fi: b.setTextIndent(QtUnitsFromTwips(p.or_(0))); return true;
+    case TRtfWord::Sb: b.setTopMargin(std::max(0.0, QtUnitsFromTwips(p.or_(0)))); return true;
+    case TRtfWord::Sa: b.setBottomMargin(std::max(0.0, QtUnitsFromTwips(p.or_(0)))); return true;
     case TRtfWord::Sl: para.lineSpacing = std::clamp(p.or_(0), -MaxTwips, MaxTwips); return true;
     case TRtfWord::Slmult: para.lineMultiple = p.on(); return true;
     case TRtfWord::Pagebb:
@@ -172,7 +170,7 @@ bool applyParagraph(TRtfState &state, TRtfWord word, TRtfParameter p, const TRtf
     case TRtfWord::Tqdec: para.nextTabType = QTextOption::DelimiterTab; return true;
     case TRtfWord::Tx:
         if (para.tabs.size() < 64) {
-            QTextOption::Tab tab(Points(p.or_(0)), para.nextTabType);
+            QTextOption::Tab tab(QtUnitsFromTwips(p.or_(0)), para.nextTabType);
             if (para.nextTabType == QTextOption::DelimiterTab)
                 tab.delimiter = QLocale().decimalPoint().at(0);
             para.tabs.append(tab);
@@ -251,7 +249,7 @@ bool applyBorder(TRtfState &state, TRtfRowDef &row, TRtfWord word, TRtfParameter
             if (none || (word == TRtfWord::Brdrw && p.or_(0) <= 0))
                 b.clearProperty(BorderWidthIds[side]);
             else if (word == TRtfWord::Brdrw)
-                b.setProperty(BorderWidthIds[side], Points(p.or_(0)));
+                b.setProperty(BorderWidthIds[side], PointsFromTwips(p.or_(0)));
         }
         if (word == TRtfWord::Brdrcf) {
             const QColor color = tables.color(p.or_(0));
@@ -259,7 +257,7 @@ bool applyBorder(TRtfState &state, TRtfRowDef &row, TRtfWord word, TRtfParameter
                 b.setProperty(RichText::BorderColor, color);
         }
         if (word == TRtfWord::Brsp)
-            b.setProperty(RichText::BorderPadding, std::max(0.0, Points(p.or_(0))));
+            b.setProperty(RichText::BorderPadding, std::max(0.0, PointsFromTwips(p.or_(0))));
         return true;
     }
     case TRtfBorderTarget::Cell:
@@ -269,7 +267,7 @@ bool applyBorder(TRtfState &state, TRtfRowDef &row, TRtfWord word, TRtfParameter
         if (none)
             border.width = 0;
         else if (word == TRtfWord::Brdrw)
-            border.width = std::max(0.0, Points(p.or_(0)));
+            border.width = std::max(0.0, PointsFromTwips(p.or_(0)));
         else if (word == TRtfWord::Brdrcf)
             border.color = tables.color(p.or_(0));
         return true;
@@ -326,9 +324,9 @@ QTextBlockFormat blockFormat(const TRtfParagraphState &paragraph)
         block.setProperty(RichText::LineSpacingFactor, factor);
         block.setLineHeight(factor * 100, QTextBlockFormat::ProportionalHeight);
     } else if (paragraph.lineSpacing > 0) {
-        block.setLineHeight(Points(paragraph.lineSpacing), QTextBlockFormat::MinimumHeight);
+        block.setLineHeight(QtUnitsFromTwips(paragraph.lineSpacing), QTextBlockFormat::MinimumHeight);
     } else if (paragraph.lineSpacing < 0) {
-        block.setLineHeight(Points(-paragraph.lineSpacing), QTextBlockFormat::FixedHeight);
+        block.setLineHeight(QtUnitsFromTwips(-paragraph.lineSpacing), QTextBlockFormat::FixedHeight);
     }
     if (!paragraph.tabs.isEmpty())
         block.setTabPositions(paragraph.tabs);

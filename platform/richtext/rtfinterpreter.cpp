@@ -2,6 +2,7 @@
 
 #include "richtextproperties.h"
 #include "rtffield.h"
+#include "rtfunits.h"
 
 #include <QTextDocument>
 #include <QTextFrame>
@@ -370,7 +371,7 @@ bool TRtfInterpreter::insideDestinationWord(TRtfWord word, TRtfParameter p)
         return true;
     case TRtfDestination::PrivateRule:
         if (word == TRtfWord::Kavrohrw)
-            m_rule.ruleWidth = std::clamp(p.or_(0), 0, 2000) / 20.0;
+            m_rule.ruleWidth = RtfUnits::PointsFromTwips(std::clamp(p.or_(0), 0, 2000));
         else if (word == TRtfWord::Kavrohrc)
             m_rule.ruleColor = m_header.tables().color(p.or_(0));
         return true;
@@ -894,7 +895,7 @@ void TRtfInterpreter::finishDocument()
         root.setProperty(RichText::PageLandscape, true);
     if (m_defaultTab > 0) {
         QTextOption option = document->defaultTextOption();
-        option.setTabStopDistance(m_defaultTab / 20.0);
+        option.setTabStopDistance(RtfUnits::QtUnitsFromTwips(m_defaultTab));
         document->setDefaultTextOption(option);
     }
     if (m_background.isValid())

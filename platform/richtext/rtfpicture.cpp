@@ -1,6 +1,7 @@
 #include "rtfpicture.h"
 
 #include "richtextproperties.h"
+#include "rtfunits.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -83,9 +84,9 @@ std::optional<QTextImageFormat> TRtfPicture::makeFormat(QTextDocument *document,
     if (image.isNull())
         return std::nullopt;
 
-    // The picture's size in points: the goal size, scaled; else its pixels.
-    qreal width = m_goalWidth > 0 ? m_goalWidth / 20.0 : image.width();
-    qreal height = m_goalHeight > 0 ? m_goalHeight / 20.0 : image.height();
+    // The picture's size in layout units: the goal size, scaled; else its pixels.
+    qreal width = m_goalWidth > 0 ? RtfUnits::QtUnitsFromTwips(m_goalWidth) : image.width();
+    qreal height = m_goalHeight > 0 ? RtfUnits::QtUnitsFromTwips(m_goalHeight) : image.height();
     width *= (m_scaleX > 0 ? m_scaleX : 100) / 100.0;
     height *= (m_scaleY > 0 ? m_scaleY : 100) / 100.0;
 

@@ -1,5 +1,7 @@
 #include "rtftable.h"
 
+#include "rtfunits.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -156,7 +158,8 @@ TRtfTableLayout TRtfTable::layout() const
     layout.rows = int(m_rows.size());
     for (int c = 0; c < layout.columns; ++c) {
         const bool known = !byIndex && c + 1 < grid.size();
-        layout.columnWidths.append(known ? (grid.at(c + 1) - grid.at(c)) / 20.0 : DefaultCellWidth / 20.0);
+        layout.columnWidths.append(known ? RtfUnits::QtUnitsFromTwips(grid.at(c + 1) - grid.at(c))
+                                         : RtfUnits::QtUnitsFromTwips(DefaultCellWidth));
     }
     return layout;
 }

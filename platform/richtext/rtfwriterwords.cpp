@@ -2,6 +2,7 @@
 
 #include "richtextproperties.h"
 #include "rtfprivate.h"
+#include "rtfunits.h"
 #include "rtfwriter.h"
 #include "rtfwritertables.h"
 
@@ -13,12 +14,6 @@ namespace RtfWriterWords {
 
 namespace {
 
-// Qt's lengths (margins, indents, widths, picture sizes) in twips. They count
-// as points, the unit TRtfReader reads them back in; Qt itself draws one as
-// 1/96 inch, which would be 15.
-constexpr double TwipsPerUnit = 20.0;
-constexpr double TwipsPerPoint = 20.0;
-constexpr double TwipsPerMm = 1440.0 / 25.4;
 // A line of single spacing in \sl with \slmult1.
 constexpr int SingleLine = 240;
 
@@ -87,6 +82,21 @@ QByteArray ParagraphBorders(const QTextBlockFormat &format, TRtfWriterTables &ta
     return rtf;
 }
 
+QByteArray TabStops(const QTextBlockFormat &format)
+{
+    QByteArray rtf;
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        switch (tab.type) {
+        case QTextOption::RightTab: rtf += "\\tqr"; break;
+        case QTextOption::CenterTab: rtf += "\\tqc"; break;
+        case QTextOption::DelimiterTab: rtf += "\\tqdec"; break;
+        default: break;
+        }
+        rtf += Word("tx", Twips(tab.position));
+    }
+    return rtf;
+}
+
 QByteArray Underline(const QTextCharFormat &format)
 {
     switch (format.underlineStyle()) {
@@ -113,29 +123,29 @@ QString Family(const QTextCharFormat &format)
 // One side of a cell: its width in points from our property, or Qt's own.
 double CellBorderWidth(const QTextTableCellFormat &format, int ours, double qt)
 {
-    return format.hasProperty(ours) ? format.doubleProperty(ours) : qt;
+    return format.hasProperty(ours) ? format.doubleProperty(ours) : RtfUnits::PointsFromQtUnits(qt);
 }
 
 }
 
 int Twips(double units)
 {
-    return qRound(units * TwipsPerUnit);
+    return qRound(units * RtfUnits::TwipsPerQtUnit);
 }
 
 double Units(int twips)
 {
-    return twips / TwipsPerUnit;
+    return twips / RtfUnits::TwipsPerQtUnit;
 }
 
 int TwipsFromPoints(double points)
 {
-    return qRound(points * TwipsPerPoint);
+    return qRound(points * RtfUnits::TwipsPerPoint);
 }
 
 int TwipsFromMm(double mm)
 {
-    return qRound(mm * TwipsPerMm);
+    return qRound(mm * RtfUnits::TwipsPerMm);
 }
 
 QByteArray Paragraph(const QTextBlockFormat &format, TRtfWriterTables &tables)
@@ -158,6 +168,7 @@ QByteArray Paragraph(const QTextBlockFormat &format, TRtfWriterTables &tables)
     if (background.isValid())
         rtf += Word("cbpat", tables.Color(background));
     rtf += ParagraphBorders(format, tables);
+    rtf += TabStops(format);
     return rtf;
 }
 

@@ -11,8 +11,8 @@ class TRtfWriterTables;
 // properties into RTF, shared by the paragraphs, runs and cells of a file.
 namespace RtfWriterWords {
 
-// Lengths. Qt's lengths in our documents count as points (20 twips), the
-// unit the RTF reader gives back; our own properties are in points too.
+// Lengths. Qt's lengths in our documents are 1/96 inch (15 twips); our own
+// properties are in points (20 twips). The reader uses the same units.
 int Twips(double units);
 double Units(int twips);
 int TwipsFromPoints(double points);

@@ -26,6 +26,12 @@ const QByteArray Header = R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Rom
                           R"({\colortbl;\red255\green0\blue0;\red0\green0\blue255;\red0\green128\blue0;})"
                           R"({\stylesheet{\s0 Normal;}{\s1\qc\sb240\i Heading;}{\*\cs10\b Strong;}})";
 
+// A width in points as Qt lays it out, at 96 units to the inch.
+double QtUnits(double points)
+{
+    return points * 96 / 72;
+}
+
 QByteArray Wrap(const QByteArray &body)
 {
     return body.contains("{\\rtf") ? body : Header + body + "}";
@@ -326,6 +332,8 @@ void TestRtfReader::characterFormat()
     QCOMPARE(Property(FormatOf(*read.document, QStringLiteral("X")), property), expected);
 }
 
+// Qt lays lengths out at 96 to the inch: 15 twips each. Our own border
+// widths and padding are in points, 20 twips.
 void TestRtfReader::paragraphFormat_data()
 {
     QTest::addColumn<QByteArray>("rtf");
@@ -342,15 +350,15 @@ void TestRtfReader::paragraphFormat_data()
     QTest::newRow("pard resets") << QByteArray(R"(\qc a\par\pard X\par)") << int(QTextFormat::BlockAlignment)
                                  << none;
     QTest::newRow("left indent") << QByteArray(R"(\li720\ri360\fi-180 X\par)")
-                                 << int(QTextFormat::BlockLeftMargin) << QVariant(36.0);
+                                 << int(QTextFormat::BlockLeftMargin) << QVariant(48.0);
     QTest::newRow("right indent") << QByteArray(R"(\li720\ri360\fi-180 X\par)")
-                                  << int(QTextFormat::BlockRightMargin) << QVariant(18.0);
+                                  << int(QTextFormat::BlockRightMargin) << QVariant(24.0);
     QTest::newRow("first-line indent") << QByteArray(R"(\li720\ri360\fi-180 X\par)")
-                                       << int(QTextFormat::TextIndent) << QVariant(-9.0);
+                                       << int(QTextFormat::TextIndent) << QVariant(-12.0);
     QTest::newRow("space before") << QByteArray(R"(\sb120\sa240 X\par)") << int(QTextFormat::BlockTopMargin)
-                                  << QVariant(6.0);
+                                  << QVariant(8.0);
     QTest::newRow("space after") << QByteArray(R"(\sb120\sa240 X\par)") << int(QTextFormat::BlockBottomMargin)
-                                 << QVariant(12.0);
+                                 << QVariant(16.0);
     QTest::newRow("single spacing") << QByteArray(R"(\sl240\slmult1 X\par)") << int(RichText::LineSpacingFactor)
                                     << QVariant(1.0);
     QTest::newRow("1.5 lines") << QByteArray(R"(\sl360\slmult1 X\par)") << int(RichText::LineSpacingFactor)
@@ -361,7 +369,7 @@ void TestRtfReader::paragraphFormat_data()
                             << QVariant(int(QTextBlockFormat::ProportionalHeight));
     QTest::newRow("exactly") << QByteArray(R"(\sl-280\slmult0 X\par)") << int(QTextFormat::LineHeightType)
                              << QVariant(int(QTextBlockFormat::FixedHeight));
-    QTest::newRow("at least") << QByteArray(R"(\sl280 X\par)") << int(QTextFormat::LineHeight) << QVariant(14.0);
+    QTest::newRow("at least") << QByteArray(R"(\sl280 X\par)") << int(QTextFormat::LineHeight) << QVariant(280 / 15.0);
     QTest::newRow("no factor for at least") << QByteArray(R"(\sl280 X\par)") << int(RichText::LineSpacingFactor)
                                             << none;
     QTest::newRow("page break before") << QByteArray(R"(\pagebb X\par)") << int(QTextFormat::PageBreakPolicy)
@@ -388,10 +396,10 @@ void TestRtfReader::paragraphFormat_data()
     QTest::newRow("shading percentage") << QByteArray(R"(\shading5000\cfpat2 X\par)")
                                         << int(QTextFormat::BackgroundBrush) << QVariant(QColor(128, 128, 255));
     QTest::newRow("tab stops") << QByteArray(R"(\tx360\tqr\tx4000 X\par)") << int(QTextFormat::TabPositions)
-                               << QVariant(QVariantList{QVariant::fromValue(QTextOption::Tab(18, QTextOption::LeftTab)),
-                                                        QVariant::fromValue(QTextOption::Tab(200, QTextOption::RightTab))});
+                               << QVariant(QVariantList{QVariant::fromValue(QTextOption::Tab(24, QTextOption::LeftTab)),
+                                                        QVariant::fromValue(QTextOption::Tab(4000 / 15.0, QTextOption::RightTab))});
     QTest::newRow("paragraph style") << QByteArray(R"(\s1 X\par)") << int(QTextFormat::BlockTopMargin)
-                                     << QVariant(12.0);
+                                     << QVariant(16.0);
     QTest::newRow("own words after the style win") << QByteArray(R"(\s1\ql X\par)")
                                                    << int(QTextFormat::BlockAlignment) << QVariant(int(Qt::AlignLeft));
     QTest::newRow("properties of the last paragraph without par")
@@ -455,9 +463,9 @@ void TestRtfReader::lists()
     QCOMPARE(bullets->format().style(), QTextListFormat::ListDisc);
     QCOMPARE(bullets->format().indent(), 1);
     // The list's own indent is taken out of the paragraph's; a hanging first line goes.
-    QCOMPARE(BlockOf(doc, QStringLiteral("first")).blockFormat().leftMargin(), 0.0);
+    QCOMPARE(BlockOf(doc, QStringLiteral("first")).blockFormat().leftMargin(), 48.0 - doc.indentWidth());
     QCOMPARE(BlockOf(doc, QStringLiteral("first")).blockFormat().textIndent(), 0.0);
-    QCOMPARE(BlockOf(doc, QStringLiteral("third")).blockFormat().leftMargin(), 50.0 - doc.indentWidth());
+    QCOMPARE(BlockOf(doc, QStringLiteral("third")).blockFormat().leftMargin(), 1000 / 15.0 - doc.indentWidth());
     // Items of one list and level share one list, also across other paragraphs.
     QCOMPARE(BlockOf(doc, QStringLiteral("second")).textList(), bullets);
     QCOMPARE(BlockOf(doc, QStringLiteral("third")).textList(), bullets);
@@ -530,9 +538,9 @@ void TestRtfReader::simpleTable()
     QCOMPARE(CellText(table, 1, 1), QStringLiteral("B2"));
     const QList<QTextLength> widths = table->format().columnWidthConstraints();
     QCOMPARE(widths.size(), 2);
-    QCOMPARE(widths.at(0).rawValue(), 100.0);
-    QCOMPARE(widths.at(1).rawValue(), 150.0);
-    QCOMPARE(table->format().cellPadding(), 108 / 20.0);
+    QCOMPARE(widths.at(0).rawValue(), 2000 / 15.0);
+    QCOMPARE(widths.at(1).rawValue(), 3000 / 15.0);
+    QCOMPARE(table->format().cellPadding(), 108 / 15.0);
     // The paragraphs around stay outside the table, in order.
     QCOMPARE(Text(*read.document), QStringLiteral("before\nA1\nB1\nsecond\nA2\nB2\nafter"));
     QCOMPARE(BlockOf(*read.document, QStringLiteral("after")).position(),
@@ -620,10 +628,11 @@ void TestRtfReader::cellFormats()
     QTextTable *table = Tables(*read.document).value(0);
     QVERIFY(table);
     const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
-    QCOMPARE(a.leftBorder(), 1.5);
-    QCOMPARE(a.topBorder(), 0.75);
+    // Qt draws a cell border in its own units; ours keep the points of the file.
+    QCOMPARE(a.leftBorder(), QtUnits(1.5));
+    QCOMPARE(a.topBorder(), QtUnits(0.75));
     QCOMPARE(a.rightBorder(), 0.0);
-    QCOMPARE(a.bottomBorder(), 3.0);
+    QCOMPARE(a.bottomBorder(), QtUnits(3.0));
     QCOMPARE(a.leftBorderBrush().color(), QColor(255, 0, 0));
     QCOMPARE(a.topBorderBrush().color(), QColor(0, 0, 255));
     QCOMPARE(a.rightBorderBrush().color(), QColor(0, 128, 0)); // a colour is kept on a side without width
@@ -632,8 +641,8 @@ void TestRtfReader::cellFormats()
     QCOMPARE(a.property(RichText::CellBorderBottomWidth).toDouble(), 3.0);
     QCOMPARE(a.verticalAlignment(), QTextCharFormat::AlignMiddle);
     QCOMPARE(a.background().color(), QColor(0, 128, 0));
-    QCOMPARE(a.leftPadding(), 5.0);
-    QCOMPARE(a.topPadding(), 2.0);
+    QCOMPARE(a.leftPadding(), 100 / 15.0);
+    QCOMPARE(a.topPadding(), 40 / 15.0);
     QVERIFY(!a.hasProperty(QTextFormat::TableCellRightPadding));
 
     const QTextTableCellFormat b = table->cellAt(0, 1).format().toTableCellFormat();
@@ -657,12 +666,12 @@ void TestRtfReader::rowBordersForCellsWithoutOwn()
     QVERIFY(read.ok);
     QTextTable *table = Tables(*read.document).value(0);
     const QTextTableCellFormat a = table->cellAt(0, 0).format().toTableCellFormat();
-    QCOMPARE(a.leftBorder(), 1.0);   // outer edge
-    QCOMPARE(a.topBorder(), 1.0);
-    QCOMPARE(a.rightBorder(), 0.5);  // between cells
-    QCOMPARE(a.bottomBorder(), 0.5);
+    QCOMPARE(a.leftBorder(), QtUnits(1.0));   // outer edge
+    QCOMPARE(a.topBorder(), QtUnits(1.0));
+    QCOMPARE(a.rightBorder(), QtUnits(0.5));  // between cells
+    QCOMPARE(a.bottomBorder(), QtUnits(0.5));
     const QTextTableCellFormat c = table->cellAt(1, 0).format().toTableCellFormat();
-    QCOMPARE(c.leftBorder(), 2.0);   // the cell's own borders replace the row's
+    QCOMPARE(c.leftBorder(), QtUnits(2.0));   // the cell's own borders replace the row's
     QCOMPARE(c.bottomBorder(), 0.0);
 }
 
@@ -715,8 +724,9 @@ void TestRtfReader::pictures()
     const QTextImageFormat first = pictures.at(0);
     QCOMPARE(first.property(RichText::PictureBytes).toByteArray(), png);
     QCOMPARE(first.stringProperty(RichText::PictureKind), QStringLiteral("png"));
-    QCOMPARE(first.width(), 32.0);  // 640 twips
-    QCOMPARE(first.height(), 24.0);
+    // 640 by 480 twips, at 15 twips to the 1/96 inch Qt lays a picture out in.
+    QCOMPARE(first.width(), 640 / 15.0);
+    QCOMPARE(first.height(), 32.0);
     QCOMPARE(first.verticalAlignment(), QTextCharFormat::AlignBaseline);
     const QVariant image = read.document->resource(QTextDocument::ImageResource, QUrl(first.name()));
     QVERIFY(image.canConvert<QImage>());
@@ -954,7 +964,7 @@ void TestRtfReader::hugeNumbersAreClamped()
     const QTextBlock block = BlockOf(*read.document, QStringLiteral("X"));
     QVERIFY(block.isValid());
     QVERIFY(block.charFormat().fontPointSize() <= 1638);
-    QVERIFY(block.blockFormat().leftMargin() >= -1584);
+    QVERIFY(block.blockFormat().leftMargin() >= -31680 / 15.0);
     QVERIFY(block.text().startsWith(QChar::ReplacementCharacter));
     QCOMPARE(Tables(*read.document).size(), 1);
 }
@@ -1001,7 +1011,7 @@ void TestRtfReader::libreOfficeFixture()
              Qt::AlignHCenter);
     QCOMPARE(BlockOf(doc, QStringLiteral("Right")).blockFormat().alignment() & Qt::AlignHorizontal_Mask,
              Qt::AlignRight);
-    QCOMPARE(BlockOf(doc, QStringLiteral("Indented")).blockFormat().leftMargin(), 36.0);
+    QCOMPARE(BlockOf(doc, QStringLiteral("Indented")).blockFormat().leftMargin(), 48.0);   // half an inch
     QCOMPARE(BlockOf(doc, QStringLiteral("Double")).blockFormat().doubleProperty(RichText::LineSpacingFactor), 2.0);
     QCOMPARE(BlockOf(doc, QStringLiteral("One and a half")).blockFormat().doubleProperty(RichText::LineSpacingFactor),
              1.5);
@@ -1064,15 +1074,17 @@ void TestRtfReader::pandocFixture()
     // pandoc writes list items as text with a hanging indent, and a paragraph
     // mark before each \cell, which word processors show as an empty paragraph.
     const QTextBlockFormat item = BlockOf(doc, QStringLiteral("apples")).blockFormat();
-    QCOMPARE(item.leftMargin(), 18.0);
-    QCOMPARE(item.textIndent(), -18.0);
+    QCOMPARE(item.leftMargin(), 24.0);   // a quarter inch
+    QCOMPARE(item.textIndent(), -24.0);
     QVERIFY(!BlockOf(doc, QStringLiteral("apples")).textList());
     const QList<QTextTable *> tables = Tables(doc);
     QCOMPARE(tables.size(), 1);
     QCOMPARE(tables.first()->rows(), 3);
     QCOMPARE(tables.first()->columns(), 2);
     QCOMPARE(CellText(tables.first(), 2, 1), QStringLiteral("4 weeks\n"));
-    QCOMPARE(tables.first()->cellAt(0, 0).format().toTableCellFormat().bottomBorder(), 0.5);
+    const QTextTableCellFormat heading = tables.first()->cellAt(0, 0).format().toTableCellFormat();
+    QCOMPARE(heading.doubleProperty(RichText::CellBorderBottomWidth), 0.5);   // points
+    QCOMPARE(heading.bottomBorder(), QtUnits(0.5));
     QCOMPARE(tables.first()->cellAt(1, 0).format().toTableCellFormat().bottomBorder(), 0.0);
 }
 
