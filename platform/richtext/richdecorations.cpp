@@ -21,20 +21,12 @@ namespace {
 
 constexpr double PointsPerInch = 72.0;
 
-// The resolution lengths of Qt's text formats are given in: the screen's,
-// which Qt scales from when it lays a document out for another device.
-double FormatDpi()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-}
-
 // Device units per inch of the document's layout: its paint device, or the screen.
 double LayoutDpi(const QTextDocument &doc)
 {
     if (const QPaintDevice *device = doc.documentLayout()->paintDevice())
         return device->logicalDpiY();
-    return FormatDpi();
+    return RichFormatDpi();
 }
 
 QColor ColorProperty(const QTextFormat &format, int property, const QColor &fallback)
@@ -74,13 +66,14 @@ TPlace PlaceOf(const QTextDocument &doc, const QTextBlock &block)
 
 // The rectangle of a paragraph's lines that show within the view, in
 // document coordinates; left and right are the edges of the text column.
-QRectF LinesWithin(const QTextDocument &doc, const QTextBlock &block, const QRectF &view, double scale)
+QRectF LinesWithin(const QTextDocument &doc, const QTextBlock &block, const QRectF &view)
 {
     const QTextLayout *layout = block.layout();
     if (!layout || layout->lineCount() == 0)
         return {};
     const QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
-    const double textIndent = block.blockFormat().textIndent() * scale;
+    // Qt lays a first-line indent out in device units as it stands.
+    const double textIndent = block.blockFormat().textIndent();
     QRectF lines;
     for (int index = 0; index < layout->lineCount(); ++index) {
         const QTextLine line = layout->lineAt(index);
@@ -158,6 +151,12 @@ void DrawPageBreakMark(QPainter &painter, const QRectF &lines, double pointScale
 
 }
 
+double RichFormatDpi()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
 void TRichDecorations::DrawBackground(QPainter &painter, const QTextDocument &doc, const QRectF &area)
 {
     const QTextFrameFormat format = doc.rootFrame()->frameFormat();
@@ -171,7 +170,7 @@ void TRichDecorations::DrawBackground(QPainter &painter, const QTextDocument &do
     if (picture.isNull())
         return;
     // The picture at its size on a screen of the formats' resolution, repeated.
-    const double scale = LayoutDpi(doc) / FormatDpi();
+    const double scale = LayoutDpi(doc) / RichFormatDpi();
     painter.save();
     painter.translate(area.topLeft());
     painter.scale(scale, scale);
@@ -183,7 +182,6 @@ void TRichDecorations::Draw(QPainter &painter, const QTextDocument &doc, const Q
 {
     const double dpi = LayoutDpi(doc);
     const double pointScale = dpi / PointsPerInch;
-    const double formatScale = dpi / FormatDpi();
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -208,7 +206,7 @@ void TRichDecorations::Draw(QPainter &painter, const QTextDocument &doc, const Q
             continue;
         if (!block.isVisible())
             continue;
-        const QRectF lines = LinesWithin(doc, block, view, formatScale);
+        const QRectF lines = LinesWithin(doc, block, view);
         if (lines.isNull())
             continue;
         if (rule)

@@ -27,3 +27,8 @@ public:
     // paragraph split over two pages gets a box on each.
     static void Draw(QPainter &painter, const QTextDocument &doc, const QRectF &view, int options = NoOptions);
 };
+
+// The resolution Qt's lengths in a document's formats are given in: the
+// screen's, from which Qt scales most of them when it lays the document out
+// for another device.
+double RichFormatDpi();

@@ -7,6 +7,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -51,6 +52,23 @@ private:
 double LayoutUnits(double mm)
 {
     return mm / MmPerInch * TRichPages::LayoutDpi;
+}
+
+// Qt scales most lengths of a document's formats to the resolution of the
+// device it lays out for, but takes a paragraph's left and right indents and
+// its first-line indent as device units. The copy laid out at LayoutDpi gets
+// these scaled here, so an indent prints as wide as the editor shows it.
+void ScaleParagraphIndents(QTextDocument &doc, double factor)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        format.setTextIndent(format.textIndent() * factor);
+        QTextCursor(block).setBlockFormat(format);
+    }
 }
 
 double Property(const QTextFrameFormat &format, int property, double fallback)
@@ -126,6 +144,7 @@ TRichPages::TRichPages(const QTextDocument &doc, const TRichPageSetup &setup)
     m_device = std::make_unique<TLayoutDevice>(paper);
     m_doc.reset(doc.clone());
     ProvideRichPictures(*m_doc);
+    ScaleParagraphIndents(*m_doc, LayoutDpi / RichFormatDpi());
     m_doc->documentLayout()->setPaintDevice(m_device.get());
     // The page margins are drawn around the pages; the text starts at the content box.
     m_doc->setDocumentMargin(0);

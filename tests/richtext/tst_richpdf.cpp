@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextTable>
+#include <QUrl>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFOutlineDocumentHelper.hh>
@@ -35,6 +36,8 @@ private Q_SLOTS:
     void pdfFileName();
     void pagesCarryTheirTextWithinTheMargins_data();
     void pagesCarryTheirTextWithinTheMargins();
+    void lengthsPrintAtTheirSize_data();
+    void lengthsPrintAtTheirSize();
     void longTextFlowsOntoFollowingPages();
     void bookmarksLeadToEachPage();
     void noBookmarksUnlessAsked();
@@ -275,6 +278,75 @@ void TestRichPdf::pagesCarryTheirTextWithinTheMargins()
                  qPrintable(QStringLiteral("page %1: text at %2, %3 pt").arg(page).arg(first.left()).arg(first.top())));
     }
     QVERIFY(dialogs.Requests.isEmpty());
+}
+
+void TestRichPdf::lengthsPrintAtTheirSize_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("left");    // where the text "Text" starts, in points from the margin
+
+    // Lengths in a document are 1/96 inch, as the editor shows them.
+    QTest::newRow("left indent of an inch") << QStringLiteral("indent") << 72.0;
+    QTest::newRow("first-line indent of half an inch") << QStringLiteral("first line") << 36.0;
+    QTest::newRow("right indent of an inch, right aligned") << QStringLiteral("right indent") << -72.0;
+    QTest::newRow("tab stop at an inch and a half") << QStringLiteral("tab") << 108.0;
+    QTest::newRow("picture two inches wide") << QStringLiteral("picture") << 144.0;
+    QTest::newRow("table column two inches wide") << QStringLiteral("table") << 144.0;
+}
+
+// Indents, tab stops, pictures and table columns print as wide as they are
+// meant: the text after them starts where the length says. For a right
+// indent, the text ends that far before the right margin (negative).
+void TestRichPdf::lengthsPrintAtTheirSize()
+{
+    QFETCH(QString, kind);
+    QFETCH(double, left);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TRichViewPDF writer;
+    QTextCursor cursor(&writer.RichView());
+    QTextBlockFormat block;
+    if (kind == QStringLiteral("indent"))
+        block.setLeftMargin(96);
+    else if (kind == QStringLiteral("first line"))
+        block.setTextIndent(48);
+    else if (kind == QStringLiteral("right indent")) {
+        block.setRightMargin(96);
+        block.setAlignment(Qt::AlignRight);
+    } else if (kind == QStringLiteral("tab"))
+        block.setTabPositions({QTextOption::Tab(144, QTextOption::LeftTab)});
+    cursor.setBlockFormat(block);
+    if (kind == QStringLiteral("tab")) {
+        cursor.insertText(QStringLiteral("\t"), Body());
+    } else if (kind == QStringLiteral("picture")) {
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        writer.RichView().addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("blue.png")), image);
+        QTextImageFormat picture;
+        picture.setName(QStringLiteral("blue.png"));
+        picture.setWidth(192);
+        picture.setHeight(96);
+        cursor.insertImage(picture);
+    } else if (kind == QStringLiteral("table")) {
+        QTextTableFormat format;
+        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 192),
+                                          QTextLength(QTextLength::FixedLength, 192)});
+        format.setBorder(0);
+        format.setCellPadding(0);
+        format.setCellSpacing(0);
+        QTextTable *table = cursor.insertTable(1, 2, format);
+        cursor = table->cellAt(0, 1).firstCursorPosition();
+    }
+    cursor.insertText(QStringLiteral("Text"), Body());
+    const QString path = folder.filePath(QStringLiteral("lengths.pdf"));
+    writer.Export(path);
+
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+    const QRectF text = pdf.getAllText(0).boundingRectangle();
+    const double at = left >= 0 ? text.left() - MarginPoints : text.right() - (595 - MarginPoints);
+    QVERIFY2(qAbs(at - left) < 1.5, qPrintable(QStringLiteral("%1 pt instead of %2").arg(at).arg(left)));
 }
 
 // A long text breaks into pages at the bottom margin; nothing is lost or repeated.
