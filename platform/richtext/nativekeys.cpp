@@ -5,7 +5,9 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QTextBlockFormat>
 #include <QTextLength>
+#include <QTextOption>
 
 #include <algorithm>
 #include <array>
@@ -73,6 +75,7 @@ const QList<TKeyInfo> BlockKeys = {
     {K::HorizontalRule, RichText::HorizontalRule, T::Bool},
     {K::HorizontalRuleWidth, RichText::HorizontalRuleWidth, T::Double},
     {K::HorizontalRuleColor, RichText::HorizontalRuleColor, T::Color},
+    {K::TabPositions, QTextFormat::TabPositions, T::TabList},
     {K::BorderLeftWidth, RichText::BorderLeftWidth, T::Double},
     {K::BorderTopWidth, RichText::BorderTopWidth, T::Double},
     {K::BorderRightWidth, RichText::BorderRightWidth, T::Double},
@@ -149,6 +152,7 @@ const QList<TKeyInfo> DocumentKeys = {
     {K::DocumentBackgroundPicture, RichText::DocumentBackgroundPicture, T::Bytes},
     {K::DefaultFontFamily, -1, T::Text},
     {K::DefaultFontSize, -1, T::Double},
+    {K::DefaultTabDistance, -1, T::Double},
 };
 
 // A kind's keys in ascending key order, so that a format always encodes alike.
@@ -239,6 +243,10 @@ QVariant ValueOf(const QTextFormat &format, const TKeyInfo &info)
     case T::Length: return QVariant::fromValue(format.lengthProperty(info.Property));
     case T::LengthList: return QVariant::fromValue(format.lengthVectorProperty(info.Property));
     case T::Bytes: return value.toByteArray();
+    case T::TabList: {
+        const QList<QTextOption::Tab> tabs = QTextBlockFormat(format.toBlockFormat()).tabPositions();
+        return tabs.isEmpty() ? QVariant() : QVariant::fromValue(tabs);
+    }
     }
     return {};
 }
@@ -284,6 +292,16 @@ void WriteValue(TNativeOutput &out, TNativeType type, const QVariant &value)
         break;
     }
     case T::Bytes: out.Raw(value.toByteArray()); break;
+    case T::TabList: {
+        const QList<QTextOption::Tab> tabs = value.value<QList<QTextOption::Tab>>();
+        out.U32(quint32(tabs.size()));
+        for (const QTextOption::Tab &tab : tabs) {
+            out.F64(tab.position);
+            out.U8(quint8(tab.type));
+            out.U16(tab.delimiter.unicode());
+        }
+        break;
+    }
     }
 }
 
@@ -323,8 +341,34 @@ QVariant ReadValue(TNativeInput &in, TNativeType type)
         return QVariant::fromValue(lengths);
     }
     case T::Bytes: return in.Raw(in.Remaining()).toByteArray();
+    case T::TabList: {
+        const quint32 count = in.Count(11, "tab stops");
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(count);
+        for (quint32 i = 0; i < count; ++i) {
+            const double position = in.F64();
+            const quint8 kind = in.U8();
+            const char16_t delimiter = in.U16();
+            if (!std::isfinite(position))
+                in.Fail(QStringLiteral("a tab stop is not at a finite position"));
+            if (kind > QTextOption::DelimiterTab)
+                in.Fail(QStringLiteral("unknown tab stop kind %1").arg(kind));
+            tabs.append(QTextOption::Tab(position, QTextOption::TabType(kind), QChar(delimiter)));
+        }
+        return QVariant::fromValue(tabs);
+    }
     }
     return {};
+}
+
+// QTextBlockFormat::setTabPositions for a format held as QTextFormat.
+void SetTabPositions(QTextFormat &format, const QList<QTextOption::Tab> &tabs)
+{
+    QList<QVariant> list;
+    list.reserve(tabs.size());
+    for (const QTextOption::Tab &tab : tabs)
+        list.append(QVariant::fromValue(tab));
+    format.setProperty(QTextFormat::TabPositions, list);
 }
 
 } // namespace
@@ -377,6 +421,8 @@ void ApplyNativeProperties(const TNativeProperties &properties, QTextFormat &for
             format.setProperty(info->Property, QBrush(property.Value.value<QColor>()));
         else if (info->Type == T::LengthList)
             format.setProperty(info->Property, property.Value.value<QList<QTextLength>>());
+        else if (info->Type == T::TabList)
+            SetTabPositions(format, property.Value.value<QList<QTextOption::Tab>>());
         else
             format.setProperty(info->Property, property.Value);
     }

@@ -64,6 +64,7 @@ enum : quint16 {
     BorderBottomWidth = 59,
     BorderColor = 60,
     BorderPadding = 61,
+    TabPositions = 62,
     // Lists
     ListStyle = 70,
     ListIndent = 71,
@@ -121,6 +122,7 @@ enum : quint16 {
     DocumentBackgroundPicture = 148,
     DefaultFontFamily = 149,
     DefaultFontSize = 150,
+    DefaultTabDistance = 151,   // layout units
 };
 } // namespace NativeKey
 
@@ -147,11 +149,13 @@ enum class TNativeType : quint8 {
     Length = 7,
     LengthList = 8,
     Bytes = 9,
+    TabList = 10,   // per stop: position (layout units), kind, delimiter
 };
 
 struct TNativeProperty {
     quint16 Key = 0;
-    QVariant Value;   // bool, int, double, QString, QColor, QStringList, QTextLength, QList<QTextLength>, QByteArray
+    QVariant Value;   // bool, int, double, QString, QColor, QStringList, QTextLength, QList<QTextLength>,
+                     // QByteArray, QList<QTextOption::Tab>
 };
 using TNativeProperties = QList<TNativeProperty>;
 

@@ -216,6 +216,13 @@ void TNativeReader::ReadDocumentSection(TNativeInput in)
     }
     if (fontGiven)
         m_document->setDefaultFont(font);
+    for (const TNativeProperty &property : properties) {
+        if (property.Key == NativeKey::DefaultTabDistance && property.Value.toDouble() > 0) {
+            QTextOption option = m_document->defaultTextOption();
+            option.setTabStopDistance(property.Value.toDouble());
+            m_document->setDefaultTextOption(option);
+        }
+    }
 }
 
 void TNativeReader::ReadPictureSection(TNativeInput in)

@@ -13,7 +13,10 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextList>
+#include <QTextOption>
 #include <QTextTable>
+
+#include <cmath>
 
 namespace {
 
@@ -85,6 +88,9 @@ QByteArray TNativeWriter::Serialize(const QTextDocument &document)
     documentProperties.append({NativeKey::DefaultFontFamily, font.family()});
     if (font.pointSizeF() > 0)
         documentProperties.append({NativeKey::DefaultFontSize, font.pointSizeF()});
+    const qreal tabDistance = document.defaultTextOption().tabStopDistance();
+    if (tabDistance > 0 && std::isfinite(tabDistance))
+        documentProperties.append({NativeKey::DefaultTabDistance, tabDistance});
     TNativeOutput documentSection;
     WriteNativeProperties(documentSection, documentProperties);
 

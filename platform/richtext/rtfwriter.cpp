@@ -12,6 +12,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QTextFrame>
 
 namespace {
@@ -35,6 +36,10 @@ QByteArray PageWords(const QTextDocument &doc)
                      + Number(RtfWriterWords::TwipsFromMm(margins.bottom()));
     if (setup.IsLandscape())
         rtf += "\\landscape";
+    // The distance between the default tab stops, which Qt keeps per document.
+    const qreal tabDistance = doc.defaultTextOption().tabStopDistance();
+    if (tabDistance > 0)
+        rtf += "\\deftab" + Number(RtfWriterWords::Twips(tabDistance));
     return rtf + "\\viewkind1\n";
 }
 

@@ -88,10 +88,12 @@ inline QTextImageFormat Picture(const QString &name, const QByteArray &bytes, co
 inline void SetCellBorders(QTextTableCellFormat &format, qreal left, qreal top, qreal right, qreal bottom,
                            const QColor &color)
 {
-    format.setLeftBorder(left);
-    format.setTopBorder(top);
-    format.setRightBorder(right);
-    format.setBottomBorder(bottom);
+    // Widths in points; Qt draws its own at 96 units to the inch.
+    constexpr qreal QtUnitsPerPoint = 96.0 / 72.0;
+    format.setLeftBorder(left * QtUnitsPerPoint);
+    format.setTopBorder(top * QtUnitsPerPoint);
+    format.setRightBorder(right * QtUnitsPerPoint);
+    format.setBottomBorder(bottom * QtUnitsPerPoint);
     format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
     format.setBorderBrush(color);
     format.setProperty(RichText::CellBorderLeftWidth, left);
@@ -129,6 +131,10 @@ inline std::unique_ptr<QTextDocument> MakeRichSample()
     using namespace RichSample;
     auto doc = std::make_unique<QTextDocument>();
     QTextCursor cursor(doc.get());
+    // Default tab stops every half inch, as word processors have them.
+    QTextOption option = doc->defaultTextOption();
+    option.setTabStopDistance(48);
+    doc->setDefaultTextOption(option);
 
     // Page: A4 landscape (width and height as laid out), margins in mm, background.
     QTextFrameFormat root = doc->rootFrame()->frameFormat();
@@ -205,7 +211,10 @@ inline std::unique_ptr<QTextDocument> MakeRichSample()
     // 4. Right aligned, double spacing; 5. single spacing.
     cursor.insertBlock(Paragraph(Qt::AlignRight, 2.0), body);
     cursor.insertText(QStringLiteral("Right aligned with double line spacing."), body);
-    cursor.insertBlock(Paragraph(Qt::AlignLeft, 1.0), body);
+    QTextBlockFormat tabbed = Paragraph(Qt::AlignLeft, 1.0);
+    tabbed.setTabPositions({QTextOption::Tab(96, QTextOption::LeftTab), QTextOption::Tab(240, QTextOption::CenterTab),
+                            QTextOption::Tab(400, QTextOption::RightTab)});
+    cursor.insertBlock(tabbed, body);
     cursor.insertText(QStringLiteral("Single spacing."), body);
 
     // 6. A bullet list and a numbered list.
@@ -547,7 +556,7 @@ inline QList<QPair<QString, QVariant>> CharProperties(const QTextCharFormat &f)
 
 inline QList<QPair<QString, QVariant>> BlockProperties(const QTextBlockFormat &f)
 {
-    return {
+    QList<QPair<QString, QVariant>> list = {
         {QStringLiteral("alignment"), int(f.alignment() & Qt::AlignHorizontal_Mask)},
         {QStringLiteral("left indent"), f.leftMargin()},
         {QStringLiteral("right indent"), f.rightMargin()},
@@ -572,6 +581,13 @@ inline QList<QPair<QString, QVariant>> BlockProperties(const QTextBlockFormat &f
         {QStringLiteral("name"), f.stringProperty(RichText::ItemName)},
         {QStringLiteral("tag"), f.stringProperty(RichText::ItemTag)},
     };
+    const QList<QTextOption::Tab> tabs = f.tabPositions();
+    list += {QStringLiteral("tab stops"), int(tabs.size())};
+    for (int i = 0; i < tabs.size(); ++i) {
+        list += {QStringLiteral("tab stop %1 position").arg(i + 1), tabs.at(i).position};
+        list += {QStringLiteral("tab stop %1 kind").arg(i + 1), int(tabs.at(i).type)};
+    }
+    return list;
 }
 
 inline QList<QPair<QString, QVariant>> CellProperties(const QTextTableCellFormat &f)
@@ -610,6 +626,14 @@ inline QList<QPair<QString, QVariant>> PageProperties(const QTextFrameFormat &f)
     for (const auto &key : keys)
         list += {key.first, Value(f, key.second)};
     list += {QStringLiteral("landscape"), f.boolProperty(RichText::PageLandscape)};
+    return list;
+}
+
+// The page layout and the document's default tab stop distance.
+inline QList<QPair<QString, QVariant>> DocumentProperties(const QTextDocument &doc)
+{
+    QList<QPair<QString, QVariant>> list = PageProperties(doc.rootFrame()->frameFormat());
+    list += {QStringLiteral("default tab distance"), doc.defaultTextOption().tabStopDistance()};
     return list;
 }
 
@@ -803,9 +827,8 @@ inline bool SameDocument(const QTextDocument &a, const QTextDocument &b, QString
 {
     RichSample::TComparison comparison;
     RichSample::TListMap lists;
-    const bool same = RichSample::SameProperties(comparison, QStringLiteral("page"),
-                                                 RichSample::PageProperties(a.rootFrame()->frameFormat()),
-                                                 RichSample::PageProperties(b.rootFrame()->frameFormat()))
+    const bool same = RichSample::SameProperties(comparison, QStringLiteral("document"),
+                                                 RichSample::DocumentProperties(a), RichSample::DocumentProperties(b))
         && RichSample::SameFrame(comparison, lists, a.rootFrame(), b.rootFrame(), QString());
     if (difference)
         *difference = comparison.difference;

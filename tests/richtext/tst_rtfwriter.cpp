@@ -2,6 +2,7 @@
 #include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
+#include "trvpdf.h"
 #include "testmain.h"
 
 #include <QBuffer>
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void nestedTableKeepsItsText();
     void writeErrors();
     void libreOfficeShowsThePages();
+    void libreOfficePlacesLengthsAsWeDo();
 };
 
 namespace {
@@ -393,6 +395,9 @@ void TestRtfWriter::otherReadersGetStandardWords_data()
     QTest::newRow("A4 landscape paper") << QByteArray("\\paperw16838\\paperh11906");
     QTest::newRow("landscape") << QByteArray("\\landscape");
     QTest::newRow("margins") << QByteArray("\\margl1134\\margr850\\margt1417\\margb1701");
+    QTest::newRow("default tab stops every half inch") << QByteArray("\\deftab720");
+    QTest::newRow("indents at 15 twips to the unit") << QByteArray("\\li360\\ri180\\fi270\\sb90\\sa90");
+    QTest::newRow("tab stops") << QByteArray("\\tx1440\\tqc\\tx3600\\tqr\\tx6000");
     QTest::newRow("bold run") << QByteArray("\\b");
     QTest::newRow("text background") << QByteArray("\\chcbpat");
     QTest::newRow("paragraph border") << QByteArray("\\brdrl\\brdrs\\brdrw30");
@@ -500,6 +505,79 @@ void TestRtfWriter::libreOfficeShowsThePages()
     // The text starts at the left margin of 20 mm.
     const QRectF title = pdf.getAllText(0).boundingRectangle();
     QVERIFY2(title.left() > 20 / 25.4 * 72 - 2, qPrintable(QString::number(title.left())));
+}
+
+// Lengths are written at the size the program lays them out: an indent, a
+// picture's width, a tab stop and a table column each move the text after
+// them to the same place in LibreOffice's PDF of our RTF as in our own PDF.
+void TestRtfWriter::libreOfficePlacesLengthsAsWeDo()
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        QSKIP("LibreOffice is not installed");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+
+    TRichViewPDF ours;
+    QTextDocument &doc = ours.RichView();
+    QTextCursor cursor(&doc);
+    const QTextCharFormat body = RichSample::Font(QStringLiteral("Liberation Serif"), 12);
+    QTextBlockFormat onNewPage;
+    onNewPage.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+
+    QTextBlockFormat indented;
+    indented.setLeftMargin(96);   // an inch
+    cursor.setBlockFormat(indented);
+    cursor.insertText(QStringLiteral("Indented"), body);
+
+    cursor.insertBlock(onNewPage, body);
+    QTextImageFormat picture = RichSample::Picture(QStringLiteral("blue.png"), RichSample::ImageBytes(20, 10, Qt::blue, "PNG"),
+                                                   QStringLiteral("png"), QTextCharFormat::AlignBaseline);
+    picture.setWidth(192);        // two inches
+    picture.setHeight(96);
+    cursor.insertImage(picture);
+    cursor.insertText(QStringLiteral("After"), body);
+
+    QTextBlockFormat tabbed = onNewPage;
+    tabbed.setTabPositions({QTextOption::Tab(144, QTextOption::LeftTab)});
+    cursor.insertBlock(tabbed, body);
+    cursor.insertText(QStringLiteral("\tTabbed"), body);
+
+    cursor.insertBlock(onNewPage, body);
+    QTextTableFormat tableFormat;
+    tableFormat.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 192),
+                                           QTextLength(QTextLength::FixedLength, 192)});
+    tableFormat.setCellPadding(0);
+    tableFormat.setCellSpacing(0);
+    tableFormat.setBorder(0);
+    QTextTable *table = cursor.insertTable(1, 2, tableFormat);
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Column"), body);
+
+    const QString pdfPath = folder.filePath(QStringLiteral("ours.pdf"));
+    ours.Export(pdfPath);
+    const QString rtfPath = folder.filePath(QStringLiteral("theirs.rtf"));
+    QFile file(rtfPath);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(Write(doc));
+    file.close();
+    const QString theirPath = Convert(soffice, rtfPath, QStringLiteral("pdf"), folder);
+    QVERIFY2(!theirPath.isEmpty(), "LibreOffice made no PDF");
+
+    QPdfDocument mine;
+    QPdfDocument theirs;
+    QCOMPARE(mine.load(pdfPath), QPdfDocument::Error::None);
+    QCOMPARE(theirs.load(theirPath), QPdfDocument::Error::None);
+    QCOMPARE(theirs.pageCount(), mine.pageCount());
+    const QStringList texts = {QStringLiteral("Indented"), QStringLiteral("After"), QStringLiteral("Tabbed"),
+                               QStringLiteral("Column")};
+    for (int page = 0; page < mine.pageCount(); ++page) {
+        const double left = mine.getAllText(page).boundingRectangle().left();
+        const double theirLeft = theirs.getAllText(page).boundingRectangle().left();
+        QVERIFY2(theirs.getAllText(page).text().contains(texts.at(page)), qPrintable(texts.at(page)));
+        QVERIFY2(qAbs(left - theirLeft) < 1,
+                 qPrintable(QStringLiteral("%1: ours at %2 pt, LibreOffice at %3 pt")
+                                .arg(texts.at(page)).arg(left).arg(theirLeft)));
+    }
 }
 
 KAVRO_TEST_MAIN(TestRtfWriter)
