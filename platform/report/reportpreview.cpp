@@ -1,159 +1,38 @@
 #include "reportpreview.h"
-#include "ui_reportpreview.h"
 
 #include "dialogs.h"
 #include "reportoutputs.h"
-#include "reportpageview.h"
 
 #include <QApplication>
-#include <QScreen>
-#include <QScrollBar>
-#include <QShortcut>
-#include <QStyle>
-
-#include <algorithm>
 
 namespace {
-constexpr double MinZoom = 0.1;
-constexpr double MaxZoom = 8.0;
-constexpr double ZoomStep = 1.25;
-// Grey border around the page inside the scroll area, in pixels.
-constexpr int PageMargin = 12;
+
+// A recorded printout as the preview's pages; the preview keeps its own copy.
+class TReportPreviewPages : public IPagePreviewSource
+{
+public:
+    explicit TReportPreviewPages(const TReportDocument &doc) : m_document(doc) {}
+
+    int PageCount() const override { return int(m_document.Pages.size()); }
+    QSizeF PaperInches() const override { return m_document.PageSize; }
+    void DrawPage(QPainter &painter, int index, double dotsPerInch) const override
+    {
+        DrawReportPage(painter, m_document.Pages.at(index), dotsPerInch);
+    }
+    void Print() const override { PrintReport(m_document); }
+
+private:
+    const TReportDocument m_document;
+};
+
 }
 
 TfrmPrintPreview::TfrmPrintPreview(const TReportDocument &doc, QWidget *parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TfrmPrintPreview>())
-    , m_document(doc)
+    : TfrmPagePreview(std::make_unique<TReportPreviewPages>(doc), parent)
 {
-    m_ui->setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    if (const QScreen *screen = this->screen()) {
-        // The form's size, or less on a small screen.
-        const QSize room = screen->availableSize() * 0.9;
-        resize(std::min(width(), room.width()), std::min(height(), room.height()));
-    }
-    if (!doc.Title.isEmpty())
-        setWindowTitle(QStringLiteral("Print preview - %1").arg(doc.Title));
-
-    m_pageView = new TReportPageView;
-    m_pageView->setObjectName(QStringLiteral("pageView"));
-    m_ui->scrPages->setWidget(m_pageView);
-
-    connect(m_ui->btnFirst, &QToolButton::clicked, this, [this] { ShowPage(0); });
-    connect(m_ui->btnPrevious, &QToolButton::clicked, this, [this] { ShowPage(m_pageIndex - 1); });
-    connect(m_ui->btnNext, &QToolButton::clicked, this, [this] { ShowPage(m_pageIndex + 1); });
-    connect(m_ui->btnLast, &QToolButton::clicked, this, [this] { ShowPage(PageCount() - 1); });
-    connect(m_ui->btnZoomIn, &QToolButton::clicked, this, [this] { ZoomBy(ZoomStep); });
-    connect(m_ui->btnZoomOut, &QToolButton::clicked, this, [this] { ZoomBy(1 / ZoomStep); });
-    connect(m_ui->btnFitPage, &QToolButton::clicked, this, [this] { SetZoomMode(TZoomMode::FitPage); });
-    connect(m_ui->btnFitWidth, &QToolButton::clicked, this, [this] { SetZoomMode(TZoomMode::FitWidth); });
-    connect(m_ui->btnActualSize, &QToolButton::clicked, this, [this] { SetZoom(1.0); });
-    connect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmPrintPreview::Print);
-    connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Window-wide, so the keys turn pages even while the scroll area has the focus.
-    const auto addShortcut = [this](QKeySequence key, QToolButton *button) {
-        auto *shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
-    };
-    addShortcut(QKeySequence(Qt::Key_PageUp), m_ui->btnPrevious);
-    addShortcut(QKeySequence(Qt::Key_PageDown), m_ui->btnNext);
-    addShortcut(QKeySequence(Qt::Key_Home), m_ui->btnFirst);
-    addShortcut(QKeySequence(Qt::Key_End), m_ui->btnLast);
-    addShortcut(QKeySequence::ZoomIn, m_ui->btnZoomIn);
-    addShortcut(QKeySequence::ZoomOut, m_ui->btnZoomOut);
-
-    ShowPage(0);
-    ApplyZoom();
-}
-
-TfrmPrintPreview::~TfrmPrintPreview() = default;
-
-int TfrmPrintPreview::PageCount() const
-{
-    return int(m_document.Pages.size());
-}
-
-void TfrmPrintPreview::ShowPage(int index)
-{
-    m_pageIndex = std::clamp(index, 0, std::max(0, PageCount() - 1));
-    m_pageView->SetPage(PageCount() > 0 ? &m_document.Pages.at(m_pageIndex) : nullptr, m_document.PageSize);
-    m_ui->scrPages->verticalScrollBar()->setValue(0);
-    UpdateControls();
-}
-
-void TfrmPrintPreview::SetZoomMode(TZoomMode mode)
-{
-    m_zoomMode = mode;
-    ApplyZoom();
-}
-
-void TfrmPrintPreview::SetZoom(double zoom)
-{
-    m_zoomMode = TZoomMode::Fixed;
-    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
-    ApplyZoom();
-}
-
-void TfrmPrintPreview::ZoomBy(double factor)
-{
-    SetZoom(m_zoom * factor);
-}
-
-// The zoom at which the page fills the scroll area's width, or all of it.
-double TfrmPrintPreview::FittingZoom(TZoomMode mode) const
-{
-    const QSize viewport = m_ui->scrPages->maximumViewportSize();
-    const double screenDpi = logicalDpiX();
-    const double paperWidth = m_document.PageSize.width() * screenDpi;
-    const double paperHeight = m_document.PageSize.height() * screenDpi;
-    if (mode == TZoomMode::FitWidth) {
-        // The page then runs taller than the window: leave room for the scroll bar.
-        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        return (viewport.width() - 2 * PageMargin - scrollBar) / paperWidth;
-    }
-    return std::min((viewport.width() - 2 * PageMargin) / paperWidth,
-                    (viewport.height() - 2 * PageMargin) / paperHeight);
-}
-
-void TfrmPrintPreview::ApplyZoom()
-{
-    if (m_zoomMode != TZoomMode::Fixed)
-        m_zoom = std::clamp(FittingZoom(m_zoomMode), MinZoom, MaxZoom);
-    m_pageView->SetDotsPerInch(m_zoom * logicalDpiX());
-    m_ui->lblZoom->setText(QStringLiteral("%1%").arg(qRound(m_zoom * 100)));
-    m_ui->btnZoomIn->setEnabled(m_zoom < MaxZoom);
-    m_ui->btnZoomOut->setEnabled(m_zoom > MinZoom);
-}
-
-void TfrmPrintPreview::UpdateControls()
-{
-    const int count = PageCount();
-    m_ui->lblPage->setText(QStringLiteral("Page %1 of %2").arg(count > 0 ? m_pageIndex + 1 : 0).arg(count));
-    m_ui->btnFirst->setEnabled(m_pageIndex > 0);
-    m_ui->btnPrevious->setEnabled(m_pageIndex > 0);
-    m_ui->btnNext->setEnabled(m_pageIndex < count - 1);
-    m_ui->btnLast->setEnabled(m_pageIndex < count - 1);
-    m_ui->btnPrint->setEnabled(count > 0);
-}
-
-void TfrmPrintPreview::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    if (m_zoomMode != TZoomMode::Fixed)
-        ApplyZoom();
-}
-
-void TfrmPrintPreview::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    ApplyZoom();
-}
-
-void TfrmPrintPreview::Print()
-{
-    PrintReport(m_document);
+    setObjectName(QStringLiteral("TfrmPrintPreview"));
+    setWindowTitle(doc.Title.isEmpty() ? QStringLiteral("Print preview")
+                                       : QStringLiteral("Print preview - %1").arg(doc.Title));
 }
 
 void ShowReportPreview(const TReportDocument &doc)

@@ -1,144 +1,40 @@
 #include "richpreview.h"
-#include "ui_richpreview.h"
 
-#include "richpageview.h"
 #include "richprint.h"
 
-#include <QScreen>
-#include <QScrollBar>
-#include <QShortcut>
-#include <QStyle>
-
-#include <algorithm>
-
 namespace {
-constexpr double MinZoom = 0.1;
-constexpr double MaxZoom = 8.0;
-constexpr double ZoomStep = 1.25;
+
 constexpr double MmPerInch = 25.4;
-// Grey border around the page inside the scroll area, in pixels.
-constexpr int PageMargin = 12;
+
+// A document's pages as the preview shows them.
+class TRichPreviewPages : public IPagePreviewSource
+{
+public:
+    TRichPreviewPages(const QTextDocument &doc, const TRichPageSetup &setup)
+        : m_document(doc)
+        , m_pages(doc, setup)
+    {
+    }
+
+    int PageCount() const override { return m_pages.PageCount(); }
+    QSizeF PaperInches() const override { return m_pages.Setup().PaperMm / MmPerInch; }
+    void DrawPage(QPainter &painter, int index, double dotsPerInch) const override
+    {
+        m_pages.DrawPage(painter, index, dotsPerInch);
+    }
+    // The print dialog lays the pages out again for the printer's run.
+    void Print() const override { PrintRichDocument(m_document, m_pages.Setup()); }
+
+private:
+    const QTextDocument &m_document;
+    const TRichPages m_pages;
+};
+
 }
 
 TfrmRichPreview::TfrmRichPreview(const QTextDocument &doc, const TRichPageSetup &setup, QWidget *parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TfrmRichPreview>())
-    , m_document(doc)
-    , m_pages(doc, setup)
+    : TfrmPagePreview(std::make_unique<TRichPreviewPages>(doc, setup), parent)
 {
-    m_ui->setupUi(this);
-    setWindowFlag(Qt::WindowMaximizeButtonHint);
-    if (const QScreen *screen = this->screen()) {
-        // The form's size, or less on a small screen.
-        const QSize room = screen->availableSize() * 0.9;
-        resize(std::min(width(), room.width()), std::min(height(), room.height()));
-    }
-
-    m_pageView = new TRichPageView(m_pages);
-    m_pageView->setObjectName(QStringLiteral("pageView"));
-    m_ui->scrPages->setWidget(m_pageView);
-
-    connect(m_ui->btnFirst, &QToolButton::clicked, this, [this] { ShowPage(0); });
-    connect(m_ui->btnPrevious, &QToolButton::clicked, this, [this] { ShowPage(m_pageIndex - 1); });
-    connect(m_ui->btnNext, &QToolButton::clicked, this, [this] { ShowPage(m_pageIndex + 1); });
-    connect(m_ui->btnLast, &QToolButton::clicked, this, [this] { ShowPage(PageCount() - 1); });
-    connect(m_ui->btnZoomIn, &QToolButton::clicked, this, [this] { SetZoom(m_zoom * ZoomStep); });
-    connect(m_ui->btnZoomOut, &QToolButton::clicked, this, [this] { SetZoom(m_zoom / ZoomStep); });
-    connect(m_ui->btnFitPage, &QToolButton::clicked, this, [this] { SetZoomMode(TZoomMode::FitPage); });
-    connect(m_ui->btnFitWidth, &QToolButton::clicked, this, [this] { SetZoomMode(TZoomMode::FitWidth); });
-    connect(m_ui->btnActualSize, &QToolButton::clicked, this, [this] { SetZoom(1.0); });
-    connect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmRichPreview::Print);
-    connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
-
-    // Window-wide, so the keys turn pages even while the scroll area has the focus.
-    const auto addShortcut = [this](QKeySequence key, QToolButton *button) {
-        auto *shortcut = new QShortcut(key, this);
-        connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
-    };
-    addShortcut(QKeySequence(Qt::Key_PageUp), m_ui->btnPrevious);
-    addShortcut(QKeySequence(Qt::Key_PageDown), m_ui->btnNext);
-    addShortcut(QKeySequence(Qt::Key_Home), m_ui->btnFirst);
-    addShortcut(QKeySequence(Qt::Key_End), m_ui->btnLast);
-    addShortcut(QKeySequence::ZoomIn, m_ui->btnZoomIn);
-    addShortcut(QKeySequence::ZoomOut, m_ui->btnZoomOut);
-
-    ShowPage(0);
-    ApplyZoom();
-}
-
-TfrmRichPreview::~TfrmRichPreview() = default;
-
-void TfrmRichPreview::ShowPage(int index)
-{
-    m_pageIndex = std::clamp(index, 0, std::max(0, PageCount() - 1));
-    m_pageView->SetPage(m_pageIndex);
-    m_ui->scrPages->verticalScrollBar()->setValue(0);
-    UpdateControls();
-}
-
-void TfrmRichPreview::SetZoomMode(TZoomMode mode)
-{
-    m_zoomMode = mode;
-    ApplyZoom();
-}
-
-void TfrmRichPreview::SetZoom(double zoom)
-{
-    m_zoomMode = TZoomMode::Fixed;
-    m_zoom = std::clamp(zoom, MinZoom, MaxZoom);
-    ApplyZoom();
-}
-
-// The zoom at which the page fills the scroll area's width, or all of it.
-double TfrmRichPreview::FittingZoom(TZoomMode mode) const
-{
-    const QSize viewport = m_ui->scrPages->maximumViewportSize();
-    const QSizeF paper = m_pages.Setup().PaperMm / MmPerInch * logicalDpiX();
-    if (mode == TZoomMode::FitWidth) {
-        // The page then runs taller than the window: leave room for the scroll bar.
-        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-        return (viewport.width() - 2 * PageMargin - scrollBar) / paper.width();
-    }
-    return std::min((viewport.width() - 2 * PageMargin) / paper.width(),
-                    (viewport.height() - 2 * PageMargin) / paper.height());
-}
-
-void TfrmRichPreview::ApplyZoom()
-{
-    if (m_zoomMode != TZoomMode::Fixed)
-        m_zoom = std::clamp(FittingZoom(m_zoomMode), MinZoom, MaxZoom);
-    m_pageView->SetDotsPerInch(m_zoom * logicalDpiX());
-    m_ui->lblZoom->setText(QStringLiteral("%1%").arg(qRound(m_zoom * 100)));
-    m_ui->btnZoomIn->setEnabled(m_zoom < MaxZoom);
-    m_ui->btnZoomOut->setEnabled(m_zoom > MinZoom);
-}
-
-void TfrmRichPreview::UpdateControls()
-{
-    const int count = PageCount();
-    m_ui->lblPage->setText(QStringLiteral("Page %1 of %2").arg(count > 0 ? m_pageIndex + 1 : 0).arg(count));
-    m_ui->btnFirst->setEnabled(m_pageIndex > 0);
-    m_ui->btnPrevious->setEnabled(m_pageIndex > 0);
-    m_ui->btnNext->setEnabled(m_pageIndex < count - 1);
-    m_ui->btnLast->setEnabled(m_pageIndex < count - 1);
-    m_ui->btnPrint->setEnabled(count > 0);
-}
-
-void TfrmRichPreview::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    if (m_zoomMode != TZoomMode::Fixed)
-        ApplyZoom();
-}
-
-void TfrmRichPreview::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    ApplyZoom();
-}
-
-// The print dialog lays the pages out again for the printer's run.
-void TfrmRichPreview::Print()
-{
-    PrintRichDocument(m_document, m_pages.Setup());
+    setObjectName(QStringLiteral("TfrmRichPreview"));
+    setWindowTitle(QStringLiteral("Print Preview"));
 }

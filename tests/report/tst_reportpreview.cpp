@@ -1,5 +1,5 @@
+#include "pageview.h"
 #include "reportoutputs.h"
-#include "reportpageview.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -56,10 +56,11 @@ TReportDocument ThreePages()
     return doc;
 }
 
+// The text of the page the view draws, of the pages of ThreePages().
 QString ShownText(const TfrmPrintPreview &preview)
 {
-    const TReportPage *page = preview.PageView()->Page();
-    return page && !page->Items.isEmpty() ? page->Items.first().Text : QString();
+    const TReportPage page = ThreePages().Pages.value(preview.PageView()->Page());
+    return page.Items.isEmpty() ? QString() : page.Items.first().Text;
 }
 
 // The preview's controls by their names.
@@ -167,7 +168,7 @@ void TestReportPreview::zooms()
 {
     TfrmPrintPreview preview(ThreePages());
     ShowActive(preview);
-    const TReportPageView *view = preview.PageView();
+    const TPageView *view = preview.PageView();
     const QSize viewport = Pages(preview)->maximumViewportSize();
     const int screenDpi = preview.logicalDpiX();
 
@@ -272,7 +273,7 @@ void TestReportPreview::emptyPrintoutShowsBlankPaper()
     TfrmPrintPreview preview{TReportDocument()};
     ShowActive(preview);
     QCOMPARE(Label(preview, "lblPage")->text(), QStringLiteral("Page 0 of 0"));
-    QVERIFY(!preview.PageView()->Page());
+    QCOMPARE(preview.PageView()->Page(), -1);
     QVERIFY(!Button(preview, "btnPrint")->isEnabled());
     QVERIFY(!Button(preview, "btnNext")->isEnabled());
     QVERIFY(!Button(preview, "btnLast")->isEnabled());

@@ -1,6 +1,6 @@
 #include "errors.h"
+#include "pageview.h"
 #include "richdecorations.h"
-#include "richpageview.h"
 #include "richpages.h"
 #include "richpreview.h"
 #include "richprint.h"
