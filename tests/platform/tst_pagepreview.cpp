@@ -1,5 +1,6 @@
 #include "pagepreview.h"
 #include "pageview.h"
+#include "previewtest.h"
 #include "testmain.h"
 
 #include <QAbstractButton>
@@ -72,18 +73,8 @@ QString ZoomText(const QWidget &preview)
     return preview.findChild<QLabel *>(QStringLiteral("lblZoom"))->text();
 }
 
-QScrollArea *Pages(const QWidget &preview)
-{
-    return preview.findChild<QScrollArea *>(QStringLiteral("scrPages"));
-}
-
-void ShowActive(QWidget &window)
-{
-    window.resize(800, 600);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
+using PreviewTest::Pages;
+using PreviewTest::ShowActive;
 
 }
 

@@ -1,4 +1,5 @@
 #include "pageview.h"
+#include "previewtest.h"
 #include "reportoutputs.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
@@ -74,18 +75,8 @@ QLabel *Label(const QWidget &preview, const char *name)
     return preview.findChild<QLabel *>(QLatin1String(name));
 }
 
-QScrollArea *Pages(const QWidget &preview)
-{
-    return preview.findChild<QScrollArea *>(QStringLiteral("scrPages"));
-}
-
-void ShowActive(QWidget &window)
-{
-    window.resize(800, 600);
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
-}
+using PreviewTest::Pages;
+using PreviewTest::ShowActive;
 
 }
 

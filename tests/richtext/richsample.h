@@ -85,6 +85,21 @@ inline QTextImageFormat Picture(const QString &name, const QByteArray &bytes, co
     return format;
 }
 
+// A table without borders, padding or spacing, with columns of fixed widths:
+// its cells' text starts exactly where the columns before it end.
+inline QTextTableFormat BareTable(const QList<qreal> &widths)
+{
+    QTextTableFormat format;
+    QList<QTextLength> constraints;
+    for (qreal width : widths)
+        constraints.append(QTextLength(QTextLength::FixedLength, width));
+    format.setColumnWidthConstraints(constraints);
+    format.setBorder(0);
+    format.setCellPadding(0);
+    format.setCellSpacing(0);
+    return format;
+}
+
 inline void SetCellBorders(QTextTableCellFormat &format, qreal left, qreal top, qreal right, qreal bottom,
                            const QColor &color)
 {

@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "pdfhdr.h"
+#include "richsample.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "trvpdf.h"
@@ -329,13 +330,7 @@ void TestRichPdf::lengthsPrintAtTheirSize()
         picture.setHeight(96);
         cursor.insertImage(picture);
     } else if (kind == QStringLiteral("table")) {
-        QTextTableFormat format;
-        format.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 192),
-                                          QTextLength(QTextLength::FixedLength, 192)});
-        format.setBorder(0);
-        format.setCellPadding(0);
-        format.setCellSpacing(0);
-        QTextTable *table = cursor.insertTable(1, 2, format);
+        QTextTable *table = cursor.insertTable(1, 2, RichSample::BareTable({192, 192}));
         cursor = table->cellAt(0, 1).firstCursorPosition();
     }
     cursor.insertText(QStringLiteral("Text"), Body());

@@ -544,13 +544,7 @@ void TestRtfWriter::libreOfficePlacesLengthsAsWeDo()
     cursor.insertText(QStringLiteral("\tTabbed"), body);
 
     cursor.insertBlock(onNewPage, body);
-    QTextTableFormat tableFormat;
-    tableFormat.setColumnWidthConstraints({QTextLength(QTextLength::FixedLength, 192),
-                                           QTextLength(QTextLength::FixedLength, 192)});
-    tableFormat.setCellPadding(0);
-    tableFormat.setCellSpacing(0);
-    tableFormat.setBorder(0);
-    QTextTable *table = cursor.insertTable(1, 2, tableFormat);
+    QTextTable *table = cursor.insertTable(1, 2, RichSample::BareTable({192, 192}));
     table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Column"), body);
 
     const QString pdfPath = folder.filePath(QStringLiteral("ours.pdf"));
