@@ -27,6 +27,10 @@ trap 'rm -rf "$work"' EXIT
 soffice --headless -env:UserInstallation="file://$work/profile" \
   --convert-to rtf --outdir "$work" "$sources/libreoffice.fodt" >/dev/null
 cp "$work/libreoffice.rtf" "$data/libreoffice.rtf"
+# LibreOffice's own rendering of that RTF, which the reader's layout is compared with.
+soffice --headless -env:UserInstallation="file://$work/profile" \
+  --convert-to pdf --outdir "$work" "$data/libreoffice.rtf" >/dev/null
+cp "$work/libreoffice.pdf" "$data/libreoffice.pdf"
 
 # pandoc: a standalone RTF document.
 pandoc --standalone --from markdown --to rtf --output "$data/pandoc.rtf" "$sources/pandoc.md"

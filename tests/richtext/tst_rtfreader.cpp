@@ -3,10 +3,13 @@
 #include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
+#include "trvpdf.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPdfDocument>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -195,6 +198,8 @@ private Q_SLOTS:
     void hugeNumbersAreClamped();
     void errorKeepsDocumentUsable();
     void libreOfficeFixture();
+    void libreOfficeFixtureLaysOutAsLibreOffice_data();
+    void libreOfficeFixtureLaysOutAsLibreOffice();
     void pandocFixture();
     void roundTripOfSample();
     void roundTripOfFixtures_data();
@@ -1059,6 +1064,56 @@ void TestRtfReader::libreOfficeFixture()
     QVERIFY(qAbs(root.property(RichText::PageWidthMm).toDouble() - 210) < 0.1);
     QVERIFY(qAbs(root.property(RichText::PageHeightMm).toDouble() - 297) < 0.1);
     QVERIFY(qAbs(root.property(RichText::PageMarginLeftMm).toDouble() - 20) < 0.1);
+}
+
+void TestRtfReader::libreOfficeFixtureLaysOutAsLibreOffice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("edge");   // Qt::AlignLeft, AlignHCenter or AlignRight
+
+    QTest::newRow("centred") << QStringLiteral("Centred title") << int(Qt::AlignHCenter);
+    QTest::newRow("right aligned") << QStringLiteral("Right aligned.") << int(Qt::AlignRight);
+    QTest::newRow("indented half an inch") << QStringLiteral("Indented by half an inch.") << int(Qt::AlignLeft);
+    QTest::newRow("bullet") << QStringLiteral("Bullet one") << int(Qt::AlignLeft);
+    QTest::newRow("number") << QStringLiteral("Number one") << int(Qt::AlignLeft);
+    QTest::newRow("first column") << QStringLiteral("Middle left") << int(Qt::AlignLeft);
+    QTest::newRow("second column") << QStringLiteral("Bottom centre") << int(Qt::AlignLeft);
+    QTest::newRow("third column") << QStringLiteral("Top right") << int(Qt::AlignLeft);
+}
+
+// The LibreOffice fixture, read and printed by us, puts its paragraphs,
+// indents, lists and table columns where LibreOffice itself prints them
+// (libreoffice.pdf, made with the fixture by scripts/make-rtf-fixtures.sh).
+void TestRtfReader::libreOfficeFixtureLaysOutAsLibreOffice()
+{
+    QFETCH(QString, text);
+    QFETCH(int, edge);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TRichViewPDF writer;   // A4 with 20 mm margins, as the fixture's page
+    QFile file(DataPath(QStringLiteral("libreoffice.rtf")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    TRtfReader reader;
+    QVERIFY2(reader.read(&file, &writer.RichView()), qPrintable(reader.errorString()));
+    const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
+    writer.Export(ours);
+
+    const auto place = [&text](const QString &path) {
+        QPdfDocument pdf;
+        if (pdf.load(path) != QPdfDocument::Error::None)
+            return QRectF();
+        const qsizetype at = pdf.getAllText(0).text().indexOf(text);
+        return at < 0 ? QRectF() : pdf.getSelectionAtIndex(0, int(at), int(text.size())).boundingRectangle();
+    };
+    const QRectF mine = place(ours);
+    const QRectF theirs = place(DataPath(QStringLiteral("libreoffice.pdf")));
+    QVERIFY2(!mine.isNull() && !theirs.isNull(), qPrintable(text + QStringLiteral(" is not on the first page")));
+    const auto x = [edge](const QRectF &box) {
+        return edge == Qt::AlignLeft ? box.left() : edge == Qt::AlignRight ? box.right() : box.center().x();
+    };
+    QVERIFY2(qAbs(x(mine) - x(theirs)) < 2,
+             qPrintable(QStringLiteral("ours at %1 pt, LibreOffice's at %2 pt").arg(x(mine)).arg(x(theirs))));
 }
 
 void TestRtfReader::pandocFixture()
