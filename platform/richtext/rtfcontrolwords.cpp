@@ -285,6 +285,17 @@ const QHash<QByteArray, TEntry> &Words()
         {"kavrohrc", {TRtfWord::Kavrohrc, false}},
         {"kavrodocbg", {TRtfWord::Kavrodocbg, true}},
         {"kavrodocbgc", {TRtfWord::Kavrodocbgc, false}},
+        {"kavrotbl", {TRtfWord::Kavrotbl, true}},
+        {"kavrotblbrdr", {TRtfWord::Kavrotblbrdr, false}},
+        {"kavrotblbrdrc", {TRtfWord::Kavrotblbrdrc, false}},
+        {"kavrotblbrdrs", {TRtfWord::Kavrotblbrdrs, false}},
+        {"kavrotblspc", {TRtfWord::Kavrotblspc, false}},
+        {"kavrotblcoll", {TRtfWord::Kavrotblcoll, false}},
+        {"kavrotblwp", {TRtfWord::Kavrotblwp, false}},
+        {"kavrotblwf", {TRtfWord::Kavrotblwf, false}},
+        {"kavrotblcolv", {TRtfWord::Kavrotblcolv, false}},
+        {"kavrotblcolp", {TRtfWord::Kavrotblcolp, false}},
+        {"kavrotblcolf", {TRtfWord::Kavrotblcolf, false}},
     };
     return words;
 }

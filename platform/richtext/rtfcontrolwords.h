@@ -279,6 +279,17 @@ enum class TRtfWord {
     Kavrohrc,
     Kavrodocbg,
     Kavrodocbgc,
+    Kavrotbl,
+    Kavrotblbrdr,
+    Kavrotblbrdrc,
+    Kavrotblbrdrs,
+    Kavrotblspc,
+    Kavrotblcoll,
+    Kavrotblwp,
+    Kavrotblwf,
+    Kavrotblcolv,
+    Kavrotblcolp,
+    Kavrotblcolf,
 };
 
 // The word of a control word's name, Unknown for all others; *destination

@@ -14,14 +14,18 @@ const int CellBorderWidthIds[4] = {RichText::CellBorderLeftWidth, RichText::Cell
 
 // A cell side without a border of its own takes the row's: the outer edge
 // on the outside, the inner lines between cells.
+// A cell's border on one side: its own, else the row's for the cell's
+// place, unless the row's borders only stand for the table's own border.
 TRtfBorder SideBorder(const TRtfCellPlacement &cell, const TRtfTableLayout &layout, const TRtfRowDef &row,
-                      int side)
+                      int side, bool rowBorders)
 {
     const TRtfCellDef &def = *cell.def;
     for (const TRtfBorder &own : def.borders) {
         if (own.present)
             return def.borders[side];
     }
+    if (!rowBorders)
+        return {};
     switch (side) {
     case RtfLeft: return row.borders[cell.column == 0 ? RtfLeft : RtfInnerVertical];
     case RtfRight:
@@ -32,7 +36,7 @@ TRtfBorder SideBorder(const TRtfCellPlacement &cell, const TRtfTableLayout &layo
 }
 
 QTextTableCellFormat CellFormat(const TRtfCellPlacement &cell, const TRtfTableLayout &layout,
-                                const TRtfRowDef &row)
+                                const TRtfRowDef &row, bool rowBorders)
 {
     QTextTableCellFormat format;
     const TRtfCellDef &def = *cell.def;
@@ -49,7 +53,7 @@ QTextTableCellFormat CellFormat(const TRtfCellPlacement &cell, const TRtfTableLa
     if (def.padding[RtfBottom] >= 0)
         format.setBottomPadding(RtfUnits::QtUnitsFromTwips(def.padding[RtfBottom]));
     for (int side = RtfLeft; side <= RtfBottom; ++side) {
-        const TRtfBorder border = SideBorder(cell, layout, row, side);
+        const TRtfBorder border = SideBorder(cell, layout, row, side, rowBorders);
         if (!border.present)
             continue;
         const QBrush brush(border.color.isValid() ? border.color : QColor(Qt::black));
@@ -78,6 +82,25 @@ QTextTableCellFormat CellFormat(const TRtfCellPlacement &cell, const TRtfTableLa
         format.setProperty(CellBorderWidthIds[side], border.width);
     }
     return format;
+}
+
+// Our own table format over what the standard words gave.
+void ApplyOwnFormat(QTextTableFormat &format, const TRtfOwnTableFormat &own, int columns)
+{
+    format.setBorder(RtfUnits::QtUnitsFromTwips(own.border));
+    if (own.borderColor.isValid())
+        format.setBorderBrush(own.borderColor);
+    if (own.borderStyle >= 0)
+        format.setBorderStyle(QTextFrameFormat::BorderStyle(own.borderStyle));
+    format.setCellSpacing(RtfUnits::QtUnitsFromTwips(own.spacing));
+    format.setBorderCollapse(own.collapse);
+    if (own.width.type() != QTextLength::VariableLength)
+        format.setWidth(own.width);
+    // Widths for other columns than the file's rows have are not ours.
+    if (own.columns.size() == columns)
+        format.setColumnWidthConstraints(own.columns);
+    else if (own.columns.isEmpty())
+        format.clearColumnWidthConstraints();
 }
 
 } // namespace
@@ -151,7 +174,9 @@ void TRtfDocumentBuilder::addTable(const TRtfTable &table)
     const int padding = first.padding >= 0 ? first.padding : first.gap;
     if (padding >= 0)
         format.setCellPadding(RtfUnits::QtUnitsFromTwips(padding));
-    format.setAlignment(first.alignment);
+    // Tables stand at the left unless told otherwise.
+    if (first.alignment != Qt::AlignLeft)
+        format.setAlignment(first.alignment);
     int headers = 0;
     while (headers < table.rows().size() && table.rows().at(headers).def.header)
         ++headers;
@@ -161,6 +186,8 @@ void TRtfDocumentBuilder::addTable(const TRtfTable &table)
     for (qreal width : layout.columnWidths)
         widths.append(QTextLength(QTextLength::FixedLength, width));
     format.setColumnWidthConstraints(widths);
+    if (table.own.present)
+        ApplyOwnFormat(format, table.own, layout.columns);
     if (!table.name.isEmpty())
         format.setProperty(RichText::ItemName, table.name);
     if (!table.tag.isEmpty())
@@ -172,7 +199,7 @@ void TRtfDocumentBuilder::addTable(const TRtfTable &table)
         if (placement.rowSpan > 1 || placement.columnSpan > 1)
             qtable->mergeCells(placement.row, placement.column, placement.rowSpan, placement.columnSpan);
         QTextTableCell cell = qtable->cellAt(placement.row, placement.column);
-        cell.setFormat(CellFormat(placement, layout, table.rows().at(placement.row).def));
+        cell.setFormat(CellFormat(placement, layout, table.rows().at(placement.row).def, !table.own.present));
         QTextCursor cursor = cell.firstCursorPosition();
         bool fresh = true;
         const QString cellContext = QStringLiteral("%1/%2,%3").arg(context).arg(placement.row).arg(placement.column);

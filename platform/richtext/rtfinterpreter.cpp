@@ -327,6 +327,11 @@ bool TRtfInterpreter::destinationWord(TRtfWord word, TRtfParameter p)
     case TRtfWord::Kavrodocbg:
         enter(TRtfDestination::PrivateBackground);
         return true;
+    case TRtfWord::Kavrotbl:
+        enter(TRtfDestination::PrivateTable);
+        m_tableFormat = TRtfOwnTableFormat();
+        m_tableFormat.present = true;
+        return true;
     default:
         return false;
     }
@@ -378,6 +383,9 @@ bool TRtfInterpreter::insideDestinationWord(TRtfWord word, TRtfParameter p)
     case TRtfDestination::PrivateBackground:
         if (word == TRtfWord::Kavrodocbgc)
             m_background = m_header.tables().color(p.or_(0));
+        return true;
+    case TRtfDestination::PrivateTable:
+        readOwnTableWord(word, p);
         return true;
     case TRtfDestination::FieldInstruction:
     case TRtfDestination::OldListText:
@@ -827,14 +835,50 @@ void TRtfInterpreter::endParagraph(bool inCell, const TRtfParagraphState *proper
     m_builder.addParagraph(paragraph);
 }
 
+void TRtfInterpreter::readOwnTableWord(TRtfWord word, TRtfParameter p)
+{
+    TRtfOwnTableFormat &f = m_tableFormat;
+    switch (word) {
+    case TRtfWord::Kavrotblbrdr: f.border = std::clamp(p.or_(0), 0, 2000); break;
+    case TRtfWord::Kavrotblbrdrc: f.borderColor = m_header.tables().color(p.or_(0)); break;
+    case TRtfWord::Kavrotblbrdrs:
+        f.borderStyle = std::clamp(p.or_(-1), -1, int(QTextFrameFormat::BorderStyle_Outset));
+        break;
+    case TRtfWord::Kavrotblspc: f.spacing = std::clamp(p.or_(0), 0, 2000); break;
+    case TRtfWord::Kavrotblcoll: f.collapse = p.on(); break;
+    case TRtfWord::Kavrotblwp:
+        f.width = QTextLength(QTextLength::PercentageLength, std::clamp(p.or_(0), 0, 10000) / 100.0);
+        break;
+    case TRtfWord::Kavrotblwf:
+        f.width = QTextLength(QTextLength::FixedLength, RtfUnits::QtUnitsFromTwips(std::max(0, p.or_(0))));
+        break;
+    case TRtfWord::Kavrotblcolv:
+    case TRtfWord::Kavrotblcolp:
+    case TRtfWord::Kavrotblcolf:
+        if (f.columns.size() >= m_limits.maxTableColumns)
+            break;
+        if (word == TRtfWord::Kavrotblcolv)
+            f.columns.append(QTextLength());
+        else if (word == TRtfWord::Kavrotblcolp)
+            f.columns.append(QTextLength(QTextLength::PercentageLength, std::clamp(p.or_(0), 0, 10000) / 100.0));
+        else
+            f.columns.append(QTextLength(QTextLength::FixedLength, RtfUnits::QtUnitsFromTwips(std::max(0, p.or_(0)))));
+        break;
+    default:
+        break;
+    }
+}
+
 TRtfTable &TRtfInterpreter::table()
 {
     if (!m_table) {
         m_table = std::make_unique<TRtfTable>(m_limits.maxTableColumns, m_limits.maxTableCells);
         m_table->name = m_tableName;
         m_table->tag = m_tableTag;
+        m_table->own = m_tableFormat;
         m_tableName.clear();
         m_tableTag.clear();
+        m_tableFormat = TRtfOwnTableFormat();
     }
     return *m_table;
 }
@@ -878,6 +922,7 @@ void TRtfInterpreter::finishDocument()
     if (m_table)
         finishTable();
     m_tableName.clear();
+    m_tableFormat = TRtfOwnTableFormat();
 
     if (!m_wholeDocument)
         return;

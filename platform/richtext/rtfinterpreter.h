@@ -71,6 +71,7 @@ private:
     void endRow();
     void finishTable();
     TRtfTable &table();
+    void readOwnTableWord(TRtfWord word, TRtfParameter p);
     void finishDocument();
 
     TRtfTokenizer &m_tokenizer;
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<TRtfTable> m_table;
     QString m_tableName;
     QString m_tableTag;
+    TRtfOwnTableFormat m_tableFormat;   // read for the next table
 
     // Page layout, twips; -1 not given.
     int m_page[6] = {-1, -1, -1, -1, -1, -1}; // width, height, left, top, right, bottom

@@ -21,6 +21,17 @@
 //   the table the row belongs to (the writer puts it in the first row):
 //       \trowd{\*\kavrotblname Grades}{\*\kavrotbltag x}\cellx2000 ...
 //
+//   Table format: Qt's own table border (width in twips, colour index,
+//   style as QTextFrameFormat::BorderStyle), the spacing between cells
+//   (twips), collapsed borders (0 or 1), the table's width where it has one
+//   (\kavrotblwp in hundredths of a percent or \kavrotblwf in twips) and one word per column width
+//   constraint, in column order: \kavrotblcolv (variable), \kavrotblcolp
+//   (hundredths of a percent), \kavrotblcolf (twips). Where the group stands
+//   (in the first row, like the name), the \trbrdr words of the table are
+//   only what other readers draw of that border, and our reader leaves them:
+//       {\*\kavrotbl\kavrotblbrdr15\kavrotblbrdrc1\kavrotblbrdrs3\kavrotblspc30
+//        \kavrotblcoll0\kavrotblcolf1440\kavrotblcolv}
+//
 //   Picture name/tag, vertical alignment (0 baseline, 1 middle) and original
 //   bytes of a kind RTF has no blip for: inside the {\pict ...} group. When
 //   \kavropictorig is present its kind and hex bytes become the picture
@@ -42,7 +53,9 @@
 //   after the colour table:
 //       {\*\kavrodocbg\kavrodocbgc3{\pict\pngblip ...}}
 // Conventions the writer and the reader share for standard words:
-//   - Qt lengths (indents, spacing, widths, border widths) are points: 20 twips.
+//   - Qt's lengths (indents, spacing, widths, padding, picture sizes) are
+//     1/96 inch, 15 twips; our own widths (paragraph and cell borders, lines)
+//     are points, 20 twips (rtfunits.h).
 //   - A list paragraph's \li is its left margin plus the list's indent times
 //     the document's indentWidth(); the reader takes that indent out again.
 //   - A cell side with a colour but no width is written as
@@ -59,6 +72,19 @@ inline constexpr char Overline[] = "kavrooverline";
 // Name and tag of a table (destinations, text).
 inline constexpr char TableName[] = "kavrotblname";
 inline constexpr char TableTag[] = "kavrotbltag";
+
+// Table format (destination) and its words.
+inline constexpr char TableFormat[] = "kavrotbl";
+inline constexpr char TableBorder[] = "kavrotblbrdr";
+inline constexpr char TableBorderColor[] = "kavrotblbrdrc";
+inline constexpr char TableBorderStyle[] = "kavrotblbrdrs";
+inline constexpr char TableSpacing[] = "kavrotblspc";
+inline constexpr char TableCollapse[] = "kavrotblcoll";
+inline constexpr char TableWidthPercent[] = "kavrotblwp";
+inline constexpr char TableWidthFixed[] = "kavrotblwf";
+inline constexpr char TableColumnVariable[] = "kavrotblcolv";
+inline constexpr char TableColumnPercent[] = "kavrotblcolp";
+inline constexpr char TableColumnFixed[] = "kavrotblcolf";
 
 // Picture vertical alignment (destination, parameter 0 baseline / 1 middle).
 inline constexpr char PictureVAlign[] = "kavropicvalign";

@@ -36,6 +36,7 @@ enum class TRtfDestination {
     PrivateText,       // our {\*\kavroname ...} and similar text groups
     PrivateRule,       // {\*\kavrohr ...}
     PrivateBackground, // {\*\kavrodocbg ...}
+    PrivateTable,      // {\*\kavrotbl ...}
 };
 
 // Which private text group is being read.

@@ -43,6 +43,20 @@ struct TRtfRowDef {
     TRtfCellDef pending;   // the cell being defined
 };
 
+// Our own format of a table, from its private group: what RTF has no word
+// for. Where it is present, the table's row borders are only what other
+// readers draw of its border.
+struct TRtfOwnTableFormat {
+    bool present = false;
+    int border = 0;            // twips
+    QColor borderColor;
+    int borderStyle = -1;      // QTextFrameFormat::BorderStyle; -1 not given
+    int spacing = 0;           // twips
+    bool collapse = true;
+    QTextLength width;         // of the whole table; variable: not given
+    QList<QTextLength> columns;
+};
+
 struct TRtfTableCell {
     QList<TRtfParagraph> paragraphs;
 };
@@ -88,6 +102,7 @@ public:
 
     QString name;
     QString tag;
+    TRtfOwnTableFormat own;
 
 private:
     int m_maxColumns;

@@ -262,9 +262,11 @@ QByteArray TRtfBodyWriter::RowDefinition(const QTextTable *table, int row, const
         rtf += "\\trhdr";
     rtf += "\\trpaddl" + gap + "\\trpaddr" + gap + "\\trpaddt" + gap + "\\trpaddb" + gap
            + "\\trpaddfl3\\trpaddfr3\\trpaddft3\\trpaddfb3";
+    rtf += RtfWriterWords::TableBorders(format, m_tables);
     if (first) {
         rtf += RtfWriterWords::PrivateText(RtfPrivate::TableName, format.stringProperty(RichText::ItemName));
         rtf += RtfWriterWords::PrivateText(RtfPrivate::TableTag, format.stringProperty(RichText::ItemTag));
+        rtf += RtfWriterWords::PrivateTableFormat(format, m_tables);
     }
     for (int column = 0; column < table->columns(); ++column) {
         const QTextTableCell cell = table->cellAt(row, column);

@@ -9,6 +9,7 @@
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextTableCellFormat>
+#include <QTextTableFormat>
 
 namespace RtfWriterWords {
 
@@ -261,6 +262,48 @@ QByteArray Cell(const QTextTableCellFormat &format, TRtfWriterTables &tables)
     if (background.isValid())
         rtf += Word("clcbpat", tables.Color(background));
     return rtf;
+}
+
+QByteArray TableBorders(const QTextTableFormat &format, TRtfWriterTables &tables)
+{
+    if (format.border() <= 0)
+        return {};
+    QByteArray side = "\\brdrs" + Word("brdrw", TwipsFromPoints(RtfUnits::PointsFromQtUnits(format.border())));
+    const QColor color = BrushColor(format, QTextFormat::FrameBorderBrush);
+    if (color.isValid())
+        side += Word("brdrcf", tables.Color(color));
+    QByteArray rtf;
+    for (const char *word : {"\\trbrdrt", "\\trbrdrl", "\\trbrdrb", "\\trbrdrr", "\\trbrdrh", "\\trbrdrv"})
+        rtf += word + side;
+    return rtf;
+}
+
+QByteArray PrivateTableFormat(const QTextTableFormat &format, TRtfWriterTables &tables)
+{
+    const auto word = [](const char *name, int value) { return '\\' + QByteArray(name) + QByteArray::number(value); };
+    QByteArray rtf = QByteArray("{\\*\\") + RtfPrivate::TableFormat;
+    rtf += word(RtfPrivate::TableBorder, Twips(format.border()));
+    const QColor color = BrushColor(format, QTextFormat::FrameBorderBrush);
+    if (color.isValid())
+        rtf += word(RtfPrivate::TableBorderColor, tables.Color(color));
+    rtf += word(RtfPrivate::TableBorderStyle, int(format.borderStyle()));
+    rtf += word(RtfPrivate::TableSpacing, Twips(format.cellSpacing()));
+    rtf += word(RtfPrivate::TableCollapse, format.borderCollapse() ? 1 : 0);
+    const QTextLength width = format.width();
+    if (width.type() == QTextLength::PercentageLength)
+        rtf += word(RtfPrivate::TableWidthPercent, qRound(width.rawValue() * 100));
+    else if (width.type() == QTextLength::FixedLength)
+        rtf += word(RtfPrivate::TableWidthFixed, Twips(width.rawValue()));
+    for (const QTextLength &length : format.columnWidthConstraints()) {
+        switch (length.type()) {
+        case QTextLength::FixedLength: rtf += word(RtfPrivate::TableColumnFixed, Twips(length.rawValue())); break;
+        case QTextLength::PercentageLength:
+            rtf += word(RtfPrivate::TableColumnPercent, qRound(length.rawValue() * 100));
+            break;
+        default: rtf += '\\' + QByteArray(RtfPrivate::TableColumnVariable); break;
+        }
+    }
+    return rtf + '}';
 }
 
 QByteArray PrivateText(const char *word, const QString &text)

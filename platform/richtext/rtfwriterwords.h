@@ -5,6 +5,7 @@
 
 class QTextBlockFormat;
 class QTextTableCellFormat;
+class QTextTableFormat;
 class TRtfWriterTables;
 
 // The RTF control words of one format: the translation of Qt's and our own
@@ -34,6 +35,13 @@ QTextCharFormat FontOf(const QTextCharFormat &format);
 
 // A cell's vertical alignment, borders per side and background (before its \cellx).
 QByteArray Cell(const QTextTableCellFormat &format, TRtfWriterTables &tables);
+
+// The table's own border as row borders other readers draw (\trbrdr...);
+// empty for a table without one.
+QByteArray TableBorders(const QTextTableFormat &format, TRtfWriterTables &tables);
+
+// Our group with the table's border, spacing, collapsing and column widths.
+QByteArray PrivateTableFormat(const QTextTableFormat &format, TRtfWriterTables &tables);
 
 // {\*\word text} for a private text property; empty for an empty text.
 QByteArray PrivateText(const char *word, const QString &text);

@@ -605,6 +605,31 @@ inline QList<QPair<QString, QVariant>> BlockProperties(const QTextBlockFormat &f
     return list;
 }
 
+inline QList<QPair<QString, QVariant>> TableProperties(const QTextTableFormat &f)
+{
+    QList<QPair<QString, QVariant>> list = {
+        {QStringLiteral("name"), f.stringProperty(RichText::ItemName)},
+        {QStringLiteral("tag"), f.stringProperty(RichText::ItemTag)},
+        {QStringLiteral("table border"), f.border()},
+        {QStringLiteral("table border colour"), Value(f, QTextFormat::FrameBorderBrush)},
+        {QStringLiteral("cell spacing"), f.cellSpacing()},
+        {QStringLiteral("cell padding"), f.cellPadding()},
+        {QStringLiteral("collapsed borders"), f.borderCollapse()},
+        {QStringLiteral("table alignment"), int(f.alignment() & Qt::AlignHorizontal_Mask)},
+        {QStringLiteral("header rows"), f.headerRowCount()},
+        {QStringLiteral("table width kind"), int(f.width().type())},
+        {QStringLiteral("table width"), f.width().rawValue()},
+        {QStringLiteral("table border style"), int(f.borderStyle())},
+    };
+    const QList<QTextLength> widths = f.columnWidthConstraints();
+    list += {QStringLiteral("column widths"), int(widths.size())};
+    for (int i = 0; i < widths.size(); ++i) {
+        list += {QStringLiteral("column %1 width kind").arg(i + 1), int(widths.at(i).type())};
+        list += {QStringLiteral("column %1 width").arg(i + 1), widths.at(i).rawValue()};
+    }
+    return list;
+}
+
 inline QList<QPair<QString, QVariant>> CellProperties(const QTextTableCellFormat &f)
 {
     return {
@@ -751,13 +776,7 @@ inline bool SameTable(TComparison &c, TListMap &lists, const QTextTable *a, cons
         return c.Differ(where, QStringLiteral("table size"),
                         QStringLiteral("%1x%2").arg(a->rows()).arg(a->columns()),
                         QStringLiteral("%1x%2").arg(b->rows()).arg(b->columns()));
-    const QTextTableFormat fa = a->format();
-    const QTextTableFormat fb = b->format();
-    if (!SameProperties(c, where,
-                        {{QStringLiteral("name"), fa.stringProperty(RichText::ItemName)},
-                         {QStringLiteral("tag"), fa.stringProperty(RichText::ItemTag)}},
-                        {{QStringLiteral("name"), fb.stringProperty(RichText::ItemName)},
-                         {QStringLiteral("tag"), fb.stringProperty(RichText::ItemTag)}}))
+    if (!SameProperties(c, where, TableProperties(a->format()), TableProperties(b->format())))
         return false;
     for (int row = 0; row < a->rows(); ++row) {
         for (int column = 0; column < a->columns(); ++column) {

@@ -283,6 +283,17 @@ void TestNativeFormat::structureRoundTrip_data()
         cursor.movePosition(QTextCursor::End);
         cursor.insertTable(1, 3)->cellAt(0, 2).firstCursorPosition().insertText(QStringLiteral("end"));
     });
+    QTest::newRow("table format: border, spacing, widths in per cent") << TBuilder([](QTextDocument &doc) {
+        QTextTableFormat format;
+        format.setBorder(2);
+        format.setBorderBrush(QColor(0, 0, 160));
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Dashed);
+        format.setCellSpacing(4);
+        format.setAlignment(Qt::AlignRight);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 80));
+        format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 25), QTextLength()});
+        QTextCursor(&doc).insertTable(1, 2, format);
+    });
     QTest::newRow("nested table and several paragraphs in a cell") << TBuilder([](QTextDocument &doc) {
         QTextCursor cursor(&doc);
         QTextTable *outer = cursor.insertTable(2, 2);

@@ -232,6 +232,24 @@ std::unique_ptr<QTextDocument> Case(const QString &name)
         cursor = table->lastCursorPosition();
         cursor.movePosition(QTextCursor::NextBlock);
         cursor.insertText(QStringLiteral("after"), Body());
+    } else if (name == u"table as Qt makes it") {
+        // Qt's own defaults: a border round the table and each cell, spaced cells.
+        QTextTable *table = cursor.insertTable(2, 3, QTextTableFormat());
+        table->cellAt(1, 2).firstCursorPosition().insertText(QStringLiteral("last"), Body());
+    } else if (name == u"table with a coloured border and columns in per cent") {
+        QTextTableFormat format;
+        format.setBorder(2);
+        format.setBorderBrush(QColor(0, 0, 160));
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setCellSpacing(0);
+        format.setBorderCollapse(true);
+        format.setAlignment(Qt::AlignHCenter);
+        format.setHeaderRowCount(1);
+        format.setWidth(QTextLength(QTextLength::PercentageLength, 80));
+        format.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 25),
+                                          QTextLength(QTextLength::PercentageLength, 75)});
+        QTextTable *table = cursor.insertTable(2, 2, format);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("heading"), Body());
     }
     return doc;
 }
@@ -323,7 +341,8 @@ void TestRtfWriter::roundTrip_data()
                              "superscript and subscript", "list styles and number texts",
                              "nested and consecutive lists", "picture of a kind without a blip",
                              "hyperlink beside text and another link", "background picture and Letter landscape",
-                             "table in a list's neighbourhood"})
+                             "table in a list's neighbourhood", "table as Qt makes it",
+                             "table with a coloured border and columns in per cent"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -398,6 +417,7 @@ void TestRtfWriter::otherReadersGetStandardWords_data()
     QTest::newRow("default tab stops every half inch") << QByteArray("\\deftab720");
     QTest::newRow("indents at 15 twips to the unit") << QByteArray("\\li360\\ri180\\fi270\\sb90\\sa90");
     QTest::newRow("tab stops") << QByteArray("\\tx1440\\tqc\\tx3600\\tqr\\tx6000");
+    QTest::newRow("table border for other readers") << QByteArray("\\trbrdrt\\brdrs\\brdrw15");
     QTest::newRow("bold run") << QByteArray("\\b");
     QTest::newRow("text background") << QByteArray("\\chcbpat");
     QTest::newRow("paragraph border") << QByteArray("\\brdrl\\brdrs\\brdrw30");
