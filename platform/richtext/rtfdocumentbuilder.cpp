@@ -13,9 +13,8 @@ const int CellBorderWidthIds[4] = {RichText::CellBorderLeftWidth, RichText::Cell
                                    RichText::CellBorderRightWidth, RichText::CellBorderBottomWidth};
 
 // A cell side without a border of its own takes the row's: the outer edge
-// on the outside, the inner lines between cells.
-// A cell's border on one side: its own, else the row's for the cell's
-// place, unless the row's borders only stand for the table's own border.
+// on the outside, the inner lines between cells. Not so where the row's
+// borders only stand for the table's own border (`rowBorders` false).
 TRtfBorder SideBorder(const TRtfCellPlacement &cell, const TRtfTableLayout &layout, const TRtfRowDef &row,
                       int side, bool rowBorders)
 {
@@ -96,7 +95,7 @@ void ApplyOwnFormat(QTextTableFormat &format, const TRtfOwnTableFormat &own, int
     format.setBorderCollapse(own.collapse);
     if (own.width.type() != QTextLength::VariableLength)
         format.setWidth(own.width);
-    // Widths for other columns than the file's rows have are not ours.
+    // Our column widths count only where the file's rows have as many columns.
     if (own.columns.size() == columns)
         format.setColumnWidthConstraints(own.columns);
     else if (own.columns.isEmpty())
