@@ -1,3 +1,4 @@
+#include "pdftext.h"
 #include "printjob.h"
 #include "reportcanvas.h"
 #include "reportoutputs.h"
@@ -82,17 +83,6 @@ TReportDocument NumberedPages(const QStringList &names, const QString &title = Q
         doc.Pages << page;
     }
     return doc;
-}
-
-QStringList PageTexts(const QString &pdfPath)
-{
-    QPdfDocument pdf;
-    if (pdf.load(pdfPath) != QPdfDocument::Error::None)
-        return {QStringLiteral("<unreadable PDF>")};
-    QStringList texts;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        texts << pdf.getAllText(page).text().simplified();
-    return texts;
 }
 
 struct TCommandResult

@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "pdfhdr.h"
+#include "pdftext.h"
 #include "richsample.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -74,17 +75,6 @@ void FillPages(QTextDocument &doc, const QStringList &texts)
         }
         cursor.insertText(texts.at(index), Body());
     }
-}
-
-QStringList PageTexts(const QString &path)
-{
-    QPdfDocument pdf;
-    if (pdf.load(path) != QPdfDocument::Error::None)
-        return {QStringLiteral("<unreadable PDF>")};
-    QStringList texts;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        texts << pdf.getAllText(page).text().simplified();
-    return texts;
 }
 
 // A page as pixels on white paper (the renderer leaves unpainted pixels transparent).

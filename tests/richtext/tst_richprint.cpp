@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "pageview.h"
+#include "pdftext.h"
 #include "richdecorations.h"
 #include "richpages.h"
 #include "richpreview.h"
@@ -89,17 +90,6 @@ std::unique_ptr<QTextDocument> Paragraphs(const QStringList &texts)
 QAbstractButton *Button(const QDialog &dialog, const char *name)
 {
     return dialog.findChild<QAbstractButton *>(QLatin1String(name));
-}
-
-QStringList PageTexts(const QString &pdfPath)
-{
-    QPdfDocument pdf;
-    if (pdf.load(pdfPath) != QPdfDocument::Error::None)
-        return {QStringLiteral("<unreadable PDF>")};
-    QStringList texts;
-    for (int page = 0; page < pdf.pageCount(); ++page)
-        texts << pdf.getAllText(page).text().simplified();
-    return texts;
 }
 
 // The scripted answer to the print dialog: print into a PDF file.
