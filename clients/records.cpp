@@ -35,15 +35,8 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
     BuildMedicalGrids();
     m_client = std::make_unique<TClient>(m_conn);
     m_client->Bind(m_ui->tsClientDetal);
-    for (int page = pgMedical; page <= pgNotes; ++page)
-        m_ui->pcRecords->setTabVisible(page, false);
-    SetButtonAction(m_ui->btnNewClient, TAction::Add);
-    SetButtonAction(m_ui->btnEditClient, TAction::Cancel);
-    m_ui->btnEditClient->setEnabled(false);
-    m_ui->btnPrintClient->setEnabled(false);
-    m_ui->btnDeleteClient->setEnabled(false);
+    ShowNoClientLayout();
     ShowPage(pgSearch);
-    SetDefaultDateOfBirth(m_settings.DateOffset);
     FillSearchList();
 }
 
@@ -239,6 +232,15 @@ void TfmeRecords::OpenClient(int id)
 void TfmeRecords::ResetClient()
 {
     m_client->Clear();
+    ShowNoClientLayout();
+    ShowPage(pgClientDetails);
+    ShowMedicalDetails();
+}
+
+// No client open: only the search and details pages, "Add" to start one,
+// the other client buttons off, a fresh default date of birth.
+void TfmeRecords::ShowNoClientLayout()
+{
     for (int page = pgMedical; page <= pgNotes; ++page)
         m_ui->pcRecords->setTabVisible(page, false);
     SetButtonAction(m_ui->btnNewClient, TAction::Add);
@@ -246,9 +248,7 @@ void TfmeRecords::ResetClient()
     m_ui->btnEditClient->setEnabled(false);
     m_ui->btnPrintClient->setEnabled(false);
     m_ui->btnDeleteClient->setEnabled(false);
-    ShowPage(pgClientDetails);
     SetDefaultDateOfBirth(m_settings.DateOffset);
-    ShowMedicalDetails();
 }
 
 void TfmeRecords::EndClientEdit()

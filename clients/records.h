@@ -63,6 +63,7 @@ public:
     Ui::TfmeRecords *ui() const { return m_ui.get(); }
 
 private:
+    void ShowNoClientLayout();
     enum class TAction { New, Add, Edit, Save, Cancel };
 
     void ConnectSignals();
