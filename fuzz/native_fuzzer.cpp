@@ -1,5 +1,5 @@
 // libFuzzer target for the native document reader; built by
-// scripts/fuzz-native.sh, not by the normal build.
+// `scripts/fuzz.sh native`, not by the normal build.
 
 #include "nativeformat.h"
 

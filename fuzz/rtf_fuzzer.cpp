@@ -1,5 +1,5 @@
 // libFuzzer target for the RTF tokenizer and reader; built by
-// scripts/fuzz-rtf.sh, not by the normal build.
+// `scripts/fuzz.sh rtf`, not by the normal build.
 
 #include "rtfreader.h"
 #include "rtftokenizer.h"

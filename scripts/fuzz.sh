@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# Fuzzes the RTF tokenizer and reader with libFuzzer and AddressSanitizer.
+# Fuzzes a reader of the rich-text layer with libFuzzer and AddressSanitizer:
+# "rtf" the RTF tokenizer and reader, "native" the native document reader.
 # Not part of the build or CI: run by hand, e.g.
-#   scripts/fuzz-rtf.sh 600            # ten minutes
-#   scripts/fuzz-rtf.sh 3600 /tmp/fz   # an hour, working folder /tmp/fz
+#   scripts/fuzz.sh rtf 600                # ten minutes
+#   scripts/fuzz.sh native 3600 /tmp/fz    # an hour, working folder /tmp/fz
 # Prints how long it ran and whether a crash was found; a crashing input is
 # left as crash-* in the working folder.
 set -euo pipefail
 
-seconds=${1:-600}
-work=${2:-/tmp/kavro-rtf-fuzz}
+target=${1:-}
+seconds=${2:-600}
+work=${3:-/tmp/kavro-$target-fuzz}
 root=$(cd "$(dirname "$0")/.." && pwd)
+
+# Only the reader's units, and where its seeds are.
+case "$target" in
+  rtf)
+    sources=(rtfcodepage rtfcontrolwords rtfdocumentbuilder rtffield rtfformatwords rtfheaderreader rtfinterpreter
+             rtflisttable rtfpicture rtfreader rtftable rtftokenizer)
+    seeds=("$root"/tests/richtext/data/*.rtf "$root"/fuzz/rtf-seeds/*)
+    ;;
+  native)
+    sources=(nativeformat nativekeys nativereader nativestream nativewriter)
+    seeds=("$root"/tests/richtext/data/native-v1.bin "$root"/fuzz/native-seeds/*)
+    ;;
+  *)
+    echo "usage: scripts/fuzz.sh rtf|native [seconds] [working folder]" >&2
+    exit 2
+    ;;
+esac
 
 # clang with the libFuzzer and sanitizer runtimes.
 need=()
@@ -22,14 +41,11 @@ if [ ${#need[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
 fi
 
-# Only the reader's units: the tokenizer, the interpreter and what it uses.
-sources=(rtfcodepage rtfcontrolwords rtfdocumentbuilder rtffield rtfformatwords rtfheaderreader rtfinterpreter
-         rtflisttable rtfpicture rtfreader rtftable rtftokenizer)
 mkdir -p "$work/corpus"
-files=("$root/fuzz/rtf_fuzzer.cpp")
+files=("$root/fuzz/${target}_fuzzer.cpp")
 for s in "${sources[@]}"; do files+=("$root/platform/richtext/$s.cpp"); done
 
-binary="$work/rtf_fuzzer"
+binary="$work/${target}_fuzzer"
 echo "Building $binary"
 # shellcheck disable=SC2046
 clang++ -std=c++20 -g -O1 -fPIC -DQT_NO_KEYWORDS \
@@ -37,9 +53,7 @@ clang++ -std=c++20 -g -O1 -fPIC -DQT_NO_KEYWORDS \
   -I"$root/platform/richtext" $(pkg-config --cflags Qt6Gui) \
   "${files[@]}" $(pkg-config --libs Qt6Gui) -o "$binary"
 
-# Seeds: the committed fixtures and the tests' snippets.
-cp -n "$root"/tests/richtext/data/*.rtf "$work/corpus/" 2>/dev/null || true
-cp -n "$root"/fuzz/rtf-seeds/* "$work/corpus/" 2>/dev/null || true
+cp -n "${seeds[@]}" "$work/corpus/" 2>/dev/null || true
 
 echo "Fuzzing for $seconds seconds"
 start=$(date +%s)
