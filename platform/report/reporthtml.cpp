@@ -1,8 +1,8 @@
 #include "reportoutputs.h"
 
-#include "reportfile.h"
 #include "reportgenericfamily.h"
 #include "reportreadingorder.h"
+#include "savefile.h"
 
 // An HTML5 page per printout: each page a box of the paper's size holding
 // absolutely positioned runs, so a browser shows and prints the pages as the
@@ -96,5 +96,5 @@ QString HtmlDocument(const TReportDocument &doc)
 
 void WriteReportHtml(const TReportDocument &doc, const QString &path)
 {
-    SaveReportFile(path, HtmlDocument(doc).toUtf8());
+    SaveWholeFile(path, HtmlDocument(doc).toUtf8());
 }

@@ -1,9 +1,9 @@
 #include "reportoutputs.h"
 
-#include "reportfile.h"
 #include "reportgenericfamily.h"
 #include "reportreadingorder.h"
 #include "rtfwriter.h"
+#include "savefile.h"
 
 #include <QStringList>
 
@@ -207,5 +207,5 @@ private:
 
 void WriteReportRtf(const TReportDocument &doc, const QString &path)
 {
-    SaveReportFile(path, TReportRtfWriter(doc).Write());
+    SaveWholeFile(path, TReportRtfWriter(doc).Write());
 }

@@ -2,12 +2,11 @@
 
 #include "dialogs.h"
 #include "errors.h"
+#include "savefile.h"
 
-#include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -17,17 +16,6 @@ namespace {
 // whole pixels lands where the layout meant it.
 constexpr int CanvasDpi = 1200;
 constexpr double PointsPerInch = 72.0;
-
-void SaveFile(const QString &path, const QByteArray &bytes)
-{
-    const QString name = QDir::toNativeSeparators(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(name, file.errorString()));
-    file.write(bytes);
-    if (!file.commit())
-        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(name, file.errorString()));
-}
 
 }
 
@@ -118,7 +106,7 @@ void TRolePDF::EndDoc()
     const bool hasInfo = !Author.isEmpty() || !Subject.isEmpty() || !Keywords.isEmpty();
     if (!m_outlines.isEmpty() || hasInfo)
         bytes = AddPdfOutlines(bytes, m_outlines, TPdfInfo{Title, Author, Subject, Keywords, Creator});
-    SaveFile(FileName, bytes);
+    SaveWholeFile(FileName, bytes);
     if (AutoLaunch)
         Dialogs().ShellOpen(FileName);
 }

@@ -1,6 +1,7 @@
 #include "rtfpicture.h"
 
 #include "richtextproperties.h"
+#include "rtftokenizer.h"
 #include "rtfunits.h"
 
 #include <QCryptographicHash>
@@ -8,25 +9,10 @@
 #include <QTextDocument>
 #include <QUrl>
 
-namespace {
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
 bool TRtfPicture::appendHex(const QByteArray &text)
 {
     for (char c : text) {
-        const int value = HexValue(c);
+        const int value = RtfHexValue(c);
         if (value < 0)
             continue;
         if (m_nibble < 0) {

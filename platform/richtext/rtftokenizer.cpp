@@ -19,17 +19,6 @@ bool IsDigit(int c)
     return c >= '0' && c <= '9';
 }
 
-int HexValue(int c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 TRtfTokenizer::TRtfTokenizer(QIODevice *device)
@@ -135,8 +124,8 @@ void TRtfTokenizer::readControl(TRtfToken &token)
             // \'hh: two hex digits; a broken escape yields what it has.
             int value = 0;
             int digits = 0;
-            while (digits < 2 && HexValue(peek()) >= 0) {
-                value = value * 16 + HexValue(get());
+            while (digits < 2 && RtfHexValue(peek()) >= 0) {
+                value = value * 16 + RtfHexValue(get());
                 ++digits;
             }
             if (digits == 0) {

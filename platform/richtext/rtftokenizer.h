@@ -4,6 +4,18 @@
 
 class QIODevice;
 
+// The value of a hexadecimal digit, -1 for any other character.
+inline int RtfHexValue(int c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 // One lexical unit of an RTF stream.
 enum class TRtfTokenType {
     GroupStart,    // {

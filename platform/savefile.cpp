@@ -1,11 +1,11 @@
-#include "reportfile.h"
+#include "savefile.h"
 
 #include "errors.h"
 
 #include <QDir>
 #include <QSaveFile>
 
-void SaveReportFile(const QString &path, const QByteArray &bytes)
+void SaveWholeFile(const QString &path, const QByteArray &bytes)
 {
     const QString name = QDir::toNativeSeparators(path);
     QSaveFile file(path);
