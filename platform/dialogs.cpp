@@ -42,3 +42,9 @@ bool Confirm(const QString &text)
                              TMsgButtons::YesNo)
         == TMsgAnswer::Yes;
 }
+
+TMsgAnswer AskYesNoCancel(const QString &text)
+{
+    return Dialogs().Message(text, QCoreApplication::applicationName(), TMsgIcon::Confirmation,
+                             TMsgButtons::YesNoCancel);
+}

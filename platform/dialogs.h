@@ -10,7 +10,7 @@ class QDialog;
 class QWidget;
 
 enum class TMsgIcon { Error, Information, Warning, Confirmation };
-enum class TMsgButtons { Ok, YesNo, OkCancel };
+enum class TMsgButtons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class TMsgAnswer { Ok, Cancel, Yes, No };
 
 // Everything modal goes through this seam: message boxes, input boxes, file
@@ -46,3 +46,5 @@ void InstallDialogs(IDialogs *dialogs);
 void ShowError(const QString &text);
 void ShowInformation(const QString &text);
 bool Confirm(const QString &text);
+// A question with Yes, No and Cancel; closing the box counts as Cancel.
+TMsgAnswer AskYesNoCancel(const QString &text);

@@ -49,13 +49,17 @@ TMsgAnswer TQtDialogs::Message(const QString &text, const QString &title, TMsgIc
     case TMsgButtons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
+    case TMsgButtons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setEscapeButton(QMessageBox::Cancel);
+        break;
     }
     switch (box.exec()) {
     case QMessageBox::Yes: return TMsgAnswer::Yes;
     case QMessageBox::No: return TMsgAnswer::No;
     case QMessageBox::Cancel: return TMsgAnswer::Cancel;
     default: return buttons == TMsgButtons::YesNo ? TMsgAnswer::No
-                  : buttons == TMsgButtons::OkCancel ? TMsgAnswer::Cancel
+                  : buttons == TMsgButtons::OkCancel || buttons == TMsgButtons::YesNoCancel ? TMsgAnswer::Cancel
                                                      : TMsgAnswer::Ok;
     }
 }

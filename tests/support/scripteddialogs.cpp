@@ -28,6 +28,8 @@ TMsgAnswer TScriptedDialogs::Message(const QString &text, const QString &title, 
     Requests << TRequest{QStringLiteral("message"), text, title, icon, buttons};
     if (!MessageAnswers.isEmpty())
         return MessageAnswers.takeFirst();
+    if (buttons == TMsgButtons::YesNoCancel)
+        return TMsgAnswer::Cancel;
     return buttons == TMsgButtons::YesNo ? TMsgAnswer::Yes : TMsgAnswer::Ok;
 }
 
