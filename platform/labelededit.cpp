@@ -1,7 +1,10 @@
 #include "labelededit.h"
 
+#include "typinglimit.h"
+
 #include <QBoxLayout>
 #include <QLabel>
+#include <limits>
 
 namespace {
 // Gap between caption and edit, in pixels.
@@ -16,6 +19,8 @@ TLabeledEdit::TLabeledEdit(QWidget *parent)
 {
     m_label->setObjectName(QStringLiteral("label"));
     m_edit->setObjectName(QStringLiteral("edit"));
+    // The edit itself never cuts a text; the typing limit below governs typing.
+    m_edit->setMaxLength(std::numeric_limits<int>::max());
     // Clicking the caption or its mnemonic puts the caret into the edit.
     m_label->setBuddy(m_edit);
 
@@ -42,7 +47,13 @@ QString TLabeledEdit::text() const
 
 void TLabeledEdit::setText(const QString &text)
 {
+    if (!m_typingLimit) {
+        m_edit->setText(text);
+        return;
+    }
+    m_typingLimit->SetSuspended(true);
     m_edit->setText(text);
+    m_typingLimit->SetSuspended(false);
 }
 
 QString TLabeledEdit::labelText() const
@@ -57,12 +68,14 @@ void TLabeledEdit::setLabelText(const QString &text)
 
 int TLabeledEdit::maxLength() const
 {
-    return m_edit->maxLength();
+    return m_typingLimit ? m_typingLimit->Limit() : 0;
 }
 
 void TLabeledEdit::setMaxLength(int length)
 {
-    m_edit->setMaxLength(length);
+    delete m_typingLimit;
+    m_typingLimit = length > 0 ? new TTypingLimit(m_edit, length) : nullptr;
+    m_edit->setValidator(m_typingLimit);
 }
 
 QLineEdit::EchoMode TLabeledEdit::echoMode() const

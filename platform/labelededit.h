@@ -5,6 +5,7 @@
 
 class QBoxLayout;
 class QLabel;
+class TTypingLimit;
 
 // A one-line edit with its own caption label, left of it or above it. The
 // widget's object name is the control's name; the edit and the label inside
@@ -31,6 +32,8 @@ public:
     QString labelText() const;
     void setLabelText(const QString &text);
 
+    // The longest text the user can type; texts the program sets show whole
+    // however long they are. 0 or less: no limit.
     int maxLength() const;
     void setMaxLength(int length);
 
@@ -55,5 +58,6 @@ private:
     QBoxLayout *m_layout;
     QLabel *m_label;
     QLineEdit *m_edit;
+    TTypingLimit *m_typingLimit = nullptr;
     LabelPosition m_labelPosition = LabelLeft;
 };

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void labelPositionPlacesCaption_data();
     void labelPositionPlacesCaption();
     void maxLengthStopsTyping();
+    void maxLengthLimitsTypingOnly_data();
+    void maxLengthLimitsTypingOnly();
     void passwordHidesCharacters();
     void readOnlyKeepsTextSelectable();
     void signalsComeFromTheEdit();
@@ -80,6 +82,46 @@ void TestLabeledEdit::maxLengthStopsTyping()
     QTest::keyClicks(ledt.lineEdit(), QString(60, u'x'));
     QCOMPARE(ledt.text(), QString(50, u'x'));
     QCOMPARE(ledt.maxLength(), 50);
+}
+
+void TestLabeledEdit::maxLengthLimitsTypingOnly_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("keys");         // typed after the caret is put at the end
+    QTest::addColumn<int>("backspaces");       // pressed before typing
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    const QString sixty = QString(30, u'a') + QString(30, u'b');
+    QTest::newRow("a longer stored value shows whole") << sixty << "" << 0 << "" << sixty;
+    QTest::newRow("and cannot grow") << sixty << "xyz" << 0 << "" << sixty;
+    QTest::newRow("but can shrink") << sixty << "" << 3 << "" << sixty.left(57);
+    QTest::newRow("and not grow again after shrinking") << sixty << "xyz" << 3 << "" << sixty.left(57);
+    QTest::newRow("typing fills up to the limit") << QString(48, u'a') << "xyz" << 0 << "" << QString(48, u'a') + "xy";
+    QTest::newRow("a paste keeps what fits") << QString(45, u'a') << "" << 0 << "0123456789"
+                                             << QString(45, u'a') + "01234";
+    QTest::newRow("letters beyond ASCII count once each") << QString(49, u'ü') << "" << 0 << QStringLiteral("öß")
+                                                         << QString(49, u'ü') + QStringLiteral("ö");
+}
+
+void TestLabeledEdit::maxLengthLimitsTypingOnly()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, keys);
+    QFETCH(int, backspaces);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    TLabeledEdit ledt;
+    ledt.setMaxLength(50);
+    ledt.setText(stored);
+    QCOMPARE(ledt.text(), stored);
+    QLineEdit *edit = ledt.lineEdit();
+    edit->end(false);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, keys);
+    if (!pasted.isEmpty())
+        edit->insert(pasted);
+    QCOMPARE(ledt.text(), expected);
 }
 
 void TestLabeledEdit::passwordHidesCharacters()
