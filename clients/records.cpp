@@ -3,20 +3,17 @@
 
 #include "advanced_search.h"
 #include "client.h"
+#include "client_lists.h"
+#include "dated_text_page.h"
 #include "datetime.h"
 #include "dialogs.h"
 #include "programfolder.h"
-#include "query.h"
 #include "reportproject.h"
 #include "settings.h"
 
 #include <QLocale>
 #include <QStackedWidget>
 #include <QTabBar>
-
-namespace {
-const char *ActionProperty = "kavroAction";
-}
 
 TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *parent)
     : QWidget(parent)
@@ -30,13 +27,14 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
                                        QStringLiteral("Address"), QStringLiteral("School/Organisation")});
     m_ui->lvSessions->SetColumns({QStringLiteral("ID"), QStringLiteral("Description"), QStringLiteral("Date")});
     m_ui->lvNotes->SetColumns({QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Date")});
+    CreateDatedTextPages();
     ConnectSignals();
 
     BuildMedicalGrids();
     m_client = std::make_unique<TClient>(m_conn);
     m_client->Bind(m_ui->tsClientDetal);
-    ShowNoClientLayout();
-    ShowPage(pgSearch);
+    ApplyLayout(TDetailsLayout::BlankAtCreation);
+    SetDefaultDateOfBirth(m_settings.DateOffset);
     FillSearchList();
 }
 
@@ -51,32 +49,26 @@ void TfmeRecords::ConnectSignals()
     connect(ui.btnAdvSearch, &QPushButton::clicked, this, &TfmeRecords::btnAdvSearchClick);
     connect(ui.btnClearSearch, &QPushButton::clicked, this, &TfmeRecords::btnClearSearchClick);
     connect(ui.btnRefresh, &QPushButton::clicked, this, &TfmeRecords::FillSearchList);
-    connect(ui.lvSearchResults, &TReportList::RowDoubleClicked, this, &TfmeRecords::lvSearchResultsDblClick);
-    connect(ui.lvSearchResults, &TReportList::activated, this, &TfmeRecords::lvSearchResultsDblClick);
+    connect(ui.lvSearchResults, &TReportList::RowActivated, this, &TfmeRecords::lvSearchResultsDblClick);
 
-    connect(ui.btnNewClient, &QPushButton::clicked, this, [this] { RunButtonAction(m_ui->btnNewClient); });
-    connect(ui.btnEditClient, &QPushButton::clicked, this, [this] { RunButtonAction(m_ui->btnEditClient); });
+    // The two changing buttons and Enter run what the current layout says.
+    connect(ui.btnNewClient, &QPushButton::clicked, this,
+            [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).NewButton); });
+    connect(ui.btnEditClient, &QPushButton::clicked, this,
+            [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).EditButton); });
+    for (TLabeledEdit *edit : ui.tsClientDetal->findChildren<TLabeledEdit *>())
+        connect(edit, &TLabeledEdit::returnPressed, this,
+                [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).Enter); });
     connect(ui.btnDeleteClient, &QPushButton::clicked, this, &TfmeRecords::btnDeleteClientClick);
     connect(ui.btnPrintClient, &QPushButton::clicked, this, &TfmeRecords::btnPrintClientClick);
-    // Enter in a one-line edit of the details page runs the page's current first action.
-    for (TLabeledEdit *edit : ui.tsClientDetal->findChildren<TLabeledEdit *>())
-        connect(edit, &TLabeledEdit::returnPressed, this, [this] { m_ui->btnNewClient->click(); });
 
     connect(ui.btnEditMedicalDetails, &QPushButton::clicked, this, &TfmeRecords::btnEditMedicalDetailsClick);
     connect(ui.Button1, &QPushButton::clicked, this, &TfmeRecords::Button1Click);
     for (TLabeledEdit *edit : {ui.ledtHeight, ui.ledtWeight})
         connect(edit, &TLabeledEdit::returnPressed, this, [this] { m_ui->btnEditMedicalDetails->click(); });
 
-    connect(ui.btnNewSession, &QPushButton::clicked, this, &TfmeRecords::NewSession);
-    connect(ui.btnEditSession, &QPushButton::clicked, this, &TfmeRecords::EditSession);
-    connect(ui.lvSessions, &TReportList::RowDoubleClicked, this, &TfmeRecords::EditSession);
-    connect(ui.btnPrintSession, &QPushButton::clicked, this, &TfmeRecords::PrintSession);
-    connect(ui.btnDeleteSession, &QPushButton::clicked, this, &TfmeRecords::DeleteSession);
-    connect(ui.btnNewNotes, &QPushButton::clicked, this, &TfmeRecords::NewNote);
-    connect(ui.btnEditNotes, &QPushButton::clicked, this, &TfmeRecords::EditNote);
-    connect(ui.lvNotes, &TReportList::RowDoubleClicked, this, &TfmeRecords::EditNote);
-    connect(ui.btnPrintNotes, &QPushButton::clicked, this, &TfmeRecords::PrintNote);
-    connect(ui.btnDeleteNotes, &QPushButton::clicked, this, &TfmeRecords::DeleteNote);
+    m_sessionsPage->ConnectButtons(ui.btnNewSession, ui.btnEditSession, ui.btnPrintSession, ui.btnDeleteSession);
+    m_notesPage->ConnectButtons(ui.btnNewNotes, ui.btnEditNotes, ui.btnPrintNotes, ui.btnDeleteNotes);
     connect(ui.lvNotes, &TReportList::RowClicked, this, &TfmeRecords::lvNotesClick);
 }
 
@@ -107,8 +99,13 @@ void TfmeRecords::ShowPage(int page)
     }
     // A page whose tab is hidden can still be the page shown: the tab widget's
     // own page stack is switched directly, as its tab bar cannot select it.
-    if (auto *stack = pages->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        stack->setCurrentWidget(pages->widget(page));
+    // Hiding a tab also hides its page, and switching to the page already
+    // current shows nothing, so the page is shown explicitly.
+    auto *stack = pages->findChild<QStackedWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    QWidget *shown = pages->widget(page);
+    if (stack)
+        stack->setCurrentWidget(shown);
+    shown->setVisible(true);
 }
 
 int TfmeRecords::CurrentPage() const
@@ -135,34 +132,7 @@ void TfmeRecords::FillSearchList()
     // The list is emptied first, so a failing statement leaves it empty; the selected client is selected again.
     const std::optional<int> selected = m_ui->lvSearchResults->SelectedId();
     m_ui->lvSearchResults->Clear();
-    QString sql = QStringLiteral(
-        "SELECT id, ledtFirstName, ledtLastName, memAddress, ledtSchool FROM client");
-    if (!m_searchCondition.IsEmpty())
-        sql += QStringLiteral(" WHERE ") + m_searchCondition.Sql;
-    TQuery query(m_conn);
-    query.SetSQL(sql, m_searchCondition.Params);
-    query.Open();
-    // The fields are looked up once: the list may hold every client of the practice.
-    const TField id = query.FieldByName(QStringLiteral("id"));
-    const TField firstName = query.FieldByName(QStringLiteral("ledtFirstName"));
-    const TField lastName = query.FieldByName(QStringLiteral("ledtLastName"));
-    const TField memAddress = query.FieldByName(QStringLiteral("memAddress"));
-    const TField school = query.FieldByName(QStringLiteral("ledtSchool"));
-    QVector<TReportRow> rows;
-    rows.reserve(query.RecordCount());
-    for (; !query.Eof(); query.Next()) {
-        const QString first = firstName.AsString();
-        const QString last = lastName.AsString();
-        QString name;
-        name.reserve(first.size() + 1 + last.size());
-        name.append(first).append(u' ').append(last);
-        QString address = memAddress.AsString();
-        // One line per client: each line break shows as a blank.
-        address.replace(u'\r', u' ');
-        address.remove(u'\n');
-        rows.append({id.AsInteger(), {name, address, school.AsString()}, {}});
-    }
-    m_ui->lvSearchResults->Fill(std::move(rows));
+    m_ui->lvSearchResults->Fill(ClientSearchRows(m_conn, m_searchCondition));
     if (selected)
         m_ui->lvSearchResults->SelectId(*selected);
 }
@@ -173,7 +143,8 @@ void TfmeRecords::btnGoClick()
     bool isNumber = false;
     const int id = text.toInt(&isNumber);
     if (isNumber && id != -1) {
-        OpenClient(id);
+        if (FinishClientEdit())
+            OpenClient(id);
         return;
     }
     // The text is a bound value: "%" and "_" still act as wildcards, quotes are plain characters.
@@ -202,11 +173,59 @@ void TfmeRecords::btnClearSearchClick()
 
 void TfmeRecords::lvSearchResultsDblClick()
 {
-    if (const std::optional<int> id = m_ui->lvSearchResults->SelectedId())
+    const std::optional<int> id = m_ui->lvSearchResults->SelectedId();
+    if (id && FinishClientEdit())
         OpenClient(*id);
 }
 
 // ---- Client details -------------------------------------------------------
+
+void TfmeRecords::ApplyLayout(TDetailsLayout layout)
+{
+    const TDetailsLayoutSpec &spec = TDetailsLayoutSpec::Of(layout);
+    m_layout = layout;
+    m_ui->btnNewClient->setText(ActionCaption(spec.NewButton));
+    m_ui->btnEditClient->setText(ActionCaption(spec.EditButton));
+    m_ui->btnEditClient->setEnabled(spec.EditButtonEnabled);
+    m_ui->btnPrintClient->setEnabled(spec.PrintAndDeleteEnabled);
+    m_ui->btnDeleteClient->setEnabled(spec.PrintAndDeleteEnabled);
+    if (spec.Bound != TBoundState::Unchanged)
+        SetBoundReadOnly(spec.Bound == TBoundState::ReadOnly);
+
+    // Search and details always have their tabs unless the page holds the user.
+    for (int page = 0; page < m_ui->pcRecords->count(); ++page) {
+        const bool visible = spec.Tabs == TDetailsTabs::All
+            || (spec.Tabs == TDetailsTabs::SearchAndDetails && page <= pgClientDetails);
+        m_ui->pcRecords->setTabVisible(page, visible);
+    }
+    ShowPage(layout == TDetailsLayout::BlankAtCreation ? pgSearch : pgClientDetails);
+}
+
+void TfmeRecords::RunAction(TClientAction action)
+{
+    switch (action) {
+    case TClientAction::New: NewAction(); break;
+    case TClientAction::Add: AddAction(); break;
+    case TClientAction::Edit: EditAction(); break;
+    case TClientAction::Save: SaveAction(); break;
+    case TClientAction::Cancel: CancelAction(); break;
+    case TClientAction::None: break;
+    }
+}
+
+void TfmeRecords::SetBoundReadOnly(bool readOnly)
+{
+    for (int i = 0; i < m_client->Controls.Count(); ++i)
+        m_client->Controls.Items(i).SetReadOnly(readOnly);
+}
+
+QVariantList TfmeRecords::BoundValues() const
+{
+    QVariantList values;
+    for (int i = 0; i < m_client->Controls.Count(); ++i)
+        values << m_client->Controls.Items(i).GetValue();
+    return values;
+}
 
 void TfmeRecords::OpenClient(int id)
 {
@@ -219,89 +238,55 @@ void TfmeRecords::OpenClient(int id)
     ShowMedicalDetails();
     FillSessionList();
     FillNoteList();
-    for (int page = pgMedical; page <= pgNotes; ++page)
-        m_ui->pcRecords->setTabVisible(page, true);
-    m_ui->btnEditClient->setEnabled(true);
-    m_ui->btnPrintClient->setEnabled(true);
-    m_ui->btnDeleteClient->setEnabled(true);
     m_rememberedClientId = id;
     CancelAction();
-    ShowPage(pgClientDetails);
 }
 
 void TfmeRecords::ResetClient()
 {
     m_client->Clear();
-    ShowNoClientLayout();
-    ShowPage(pgClientDetails);
-    ShowMedicalDetails();
-}
-
-// No client open: only the search and details pages, "Add" to start one,
-// the other client buttons off, a fresh default date of birth.
-void TfmeRecords::ShowNoClientLayout()
-{
-    for (int page = pgMedical; page <= pgNotes; ++page)
-        m_ui->pcRecords->setTabVisible(page, false);
-    SetButtonAction(m_ui->btnNewClient, TAction::Add);
-    SetButtonAction(m_ui->btnEditClient, TAction::Cancel);
-    m_ui->btnEditClient->setEnabled(false);
-    m_ui->btnPrintClient->setEnabled(false);
-    m_ui->btnDeleteClient->setEnabled(false);
+    ApplyLayout(TDetailsLayout::BlankReset);
     SetDefaultDateOfBirth(m_settings.DateOffset);
+    ShowMedicalDetails();
 }
 
 void TfmeRecords::EndClientEdit()
 {
-    SetButtonAction(m_ui->btnNewClient, TAction::New);
-    SetButtonAction(m_ui->btnEditClient, TAction::Edit);
-    m_ui->btnEditClient->setEnabled(true);
-    m_ui->btnPrintClient->setEnabled(true);
-    m_ui->btnDeleteClient->setEnabled(true);
-    SetTabsVisible(true, pgClientDetails);
-    SetBoundReadOnly(true);
+    ApplyLayout(TDetailsLayout::View);
 }
 
-void TfmeRecords::SetBoundReadOnly(bool readOnly)
+bool TfmeRecords::FinishClientEdit()
 {
-    for (int i = 0; i < m_client->Controls.Count(); ++i)
-        m_client->Controls.Items(i).SetReadOnly(readOnly);
-}
-
-void TfmeRecords::SetButtonAction(QPushButton *button, TAction action)
-{
-    static const char *const captions[] = {"New", "Add", "Edit", "Save", "Cancel"};
-    button->setText(QString::fromLatin1(captions[int(action)]));
-    button->setProperty(ActionProperty, int(action));
-}
-
-void TfmeRecords::RunButtonAction(QPushButton *button)
-{
-    switch (TAction(button->property(ActionProperty).toInt())) {
-    case TAction::New: NewAction(); break;
-    case TAction::Add: AddAction(); break;
-    case TAction::Edit: EditAction(); break;
-    case TAction::Save: SaveAction(); break;
-    case TAction::Cancel: CancelAction(); break;
+    if (!TDetailsLayoutSpec::HoldsTypedValues(m_layout) || BoundValues() == m_valuesAtEditStart)
+        return true;
+    switch (AskYesNoCancel(QStringLiteral("Save the changes to this client?"))) {
+    case TMsgAnswer::Yes:
+        if (m_layout == TDetailsLayout::Adding)
+            AddAction();
+        else
+            SaveAction();
+        // A refused save (no last name) keeps the page as it is.
+        return !TDetailsLayoutSpec::HoldsTypedValues(m_layout);
+    case TMsgAnswer::No:
+        CancelAction();
+        return true;
+    default:
+        return false;
     }
 }
 
 void TfmeRecords::NewClient()
 {
-    NewAction();
+    if (FinishClientEdit())
+        NewAction();
 }
 
 void TfmeRecords::NewAction()
 {
     m_rememberedClientId = m_client->Id;
     ResetClient();
-    SetBoundReadOnly(false);
-    SetTabsVisible(false, pgClientDetails);
-    SetButtonAction(m_ui->btnNewClient, TAction::Add);
-    SetButtonAction(m_ui->btnEditClient, TAction::Cancel);
-    m_ui->btnEditClient->setEnabled(true);
-    m_ui->btnPrintClient->setEnabled(false);
-    m_ui->btnDeleteClient->setEnabled(false);
+    ApplyLayout(TDetailsLayout::Adding);
+    m_valuesAtEditStart = BoundValues();
     m_ui->ledtFirstName->setFocus();
 }
 
@@ -311,19 +296,15 @@ void TfmeRecords::AddAction()
         ShowError(QStringLiteral("Please enter a Last name"));
         return;
     }
-    const int id = m_client->Insert();
-    OpenClient(id);
+    OpenClient(m_client->Insert());
     FillSearchList();
 }
 
 void TfmeRecords::EditAction()
 {
-    SetBoundReadOnly(false);
-    SetTabsVisible(false, pgClientDetails);
-    SetButtonAction(m_ui->btnNewClient, TAction::Cancel);
-    SetButtonAction(m_ui->btnEditClient, TAction::Save);
-    m_ui->btnPrintClient->setEnabled(false);
-    m_ui->btnDeleteClient->setEnabled(false);
+    ApplyLayout(TDetailsLayout::Editing);
+    m_valuesAtEditStart = BoundValues();
+    m_ui->ledtFirstName->setFocus();
 }
 
 void TfmeRecords::SaveAction()
@@ -338,7 +319,7 @@ void TfmeRecords::SaveAction()
 
 void TfmeRecords::CancelAction()
 {
-    EndClientEdit();
+    ApplyLayout(TDetailsLayout::View);
     if (m_rememberedClientId > 0 && m_client->Load(m_rememberedClientId)) {
         UpdateAgeLabel();
         ShowMedicalDetails();
@@ -355,31 +336,15 @@ void TfmeRecords::btnDeleteClientClick()
         return;
     m_client->Delete();
     ResetClient();
-    SetButtonAction(m_ui->btnNewClient, TAction::New);
-    SetButtonAction(m_ui->btnEditClient, TAction::Cancel);
-    m_ui->btnEditClient->setEnabled(false);
-    m_ui->btnPrintClient->setEnabled(false);
-    m_ui->btnDeleteClient->setEnabled(false);
-    SetDefaultDateOfBirth(m_settings.DateOffset);
+    ApplyLayout(TDetailsLayout::AfterDelete);
     FillSearchList();
 }
 
 void TfmeRecords::btnPrintClientClick()
 {
-    TQuery query(m_conn);
-    query.SetSQL(QStringLiteral("SELECT * FROM client WHERE id = ?"), {m_client->Id});
-    query.Open();
-    if (query.Eof())
+    const std::optional<TReportData> data = ClientReportData(m_conn, m_client->Id);
+    if (!data)
         return;
-    // The report gets every column of the row, then the age and the date of birth as texts.
-    TReportData data;
-    for (const QString &column : query.FieldNames())
-        data.Columns.append({column, query.FieldByName(column).Value()});
-    const TDateTime dateOfBirth = query.FieldByName(QStringLiteral("dtDOB")).AsDateTime();
-    data.Columns.append({QStringLiteral("cfAge"), TClient::AgeText(dateOfBirth)});
-    data.Columns.append({QStringLiteral("cfDOB"), ShortDateText(dateOfBirth)});
-    query.Close();
-
     TReportProject project(ProgramFolder() + QStringLiteral("reports.rav"));
-    project.Run(QStringLiteral("rptClient"), data);
+    project.Run(QStringLiteral("rptClient"), *data);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "details_layout.h"
 #include "sqlcondition.h"
 
 #include <QDate>
+#include <QVariantList>
 #include <QWidget>
 #include <memory>
 
@@ -10,8 +12,8 @@ namespace Ui { class TfmeRecords; }
 class TAppSettings;
 class TClient;
 class TConnection;
+class TDatedTextPage;
 class TfrmAdvancedSearch;
-class QPushButton;
 
 // The client records section: finding clients, their details and everything
 // recorded about them, on six pages. It owns the current client.
@@ -31,6 +33,7 @@ public:
     int ClientId() const;
     TClient &Client() { return *m_client; }
     TSqlCondition SearchCondition() const { return m_searchCondition; }
+    TDetailsLayout Layout() const { return m_layout; }
 
     // Shows or hides the tabs of all pages, then shows the given page.
     void SetTabsVisible(bool visible, int page);
@@ -45,6 +48,12 @@ public:
     // Loads and shows a client on all pages; an id that no client has is reported and changes nothing.
     void OpenClient(int id);
     void EndClientEdit();
+
+    // While a client is being added or edited with typed changes, asks
+    // whether to save them. Yes saves (as Add or Save would), No discards;
+    // false when the user chose Cancel or the save was refused, and the
+    // typed values stay.
+    bool FinishClientEdit();
 
     // Entry points of the main window's "File" > "New" menu.
     void NewClient();
@@ -63,13 +72,14 @@ public:
     Ui::TfmeRecords *ui() const { return m_ui.get(); }
 
 private:
-    void ShowNoClientLayout();
-    enum class TAction { New, Add, Edit, Save, Cancel };
-
     void ConnectSignals();
-    void SetButtonAction(QPushButton *button, TAction action);
-    void RunButtonAction(QPushButton *button);
+    void CreateDatedTextPages();
+    // Puts the details page into one of its layouts; the only place that sets
+    // the client buttons, the tabs and the editability of the bound controls.
+    void ApplyLayout(TDetailsLayout layout);
+    void RunAction(TClientAction action);
     void SetBoundReadOnly(bool readOnly);
+    QVariantList BoundValues() const;
     void UpdateAgeLabel();
 
     void btnGoClick();
@@ -87,15 +97,6 @@ private:
     void btnEditMedicalDetailsClick();
     void Button1Click();
     void SetMedicalEditing(bool editing);
-
-    // Session notes and notes pages.
-    bool CheckSelected(const class TReportList *list);
-    void EditSession();
-    void PrintSession();
-    void DeleteSession();
-    void EditNote();
-    void PrintNote();
-    void DeleteNote();
     void lvNotesClick();
 
     std::unique_ptr<Ui::TfmeRecords> m_ui;
@@ -103,7 +104,12 @@ private:
     TAppSettings &m_settings;
     std::unique_ptr<TClient> m_client;
     TfrmAdvancedSearch *m_advancedSearch = nullptr;
+    TDatedTextPage *m_sessionsPage = nullptr;
+    TDatedTextPage *m_notesPage = nullptr;
     TSqlCondition m_searchCondition;
+    TDetailsLayout m_layout = TDetailsLayout::BlankAtCreation;
+    // What the bound controls held when adding or editing began.
+    QVariantList m_valuesAtEditStart;
     int m_rememberedClientId = 0;
     bool m_editingMedical = false;
 };

@@ -4,13 +4,12 @@
 #include "ui_records.h"
 
 #include "client.h"
-#include "datetime.h"
+#include "client_lists.h"
+#include "dated_text_page.h"
 #include "dialogs.h"
+#include "medical_printout.h"
 #include "note.h"
 #include "note_editor.h"
-#include "printjob.h"
-#include "query.h"
-#include "reportcanvas.h"
 #include "session.h"
 #include "session_editor.h"
 #include "storedlines.h"
@@ -128,217 +127,83 @@ void TfmeRecords::btnEditMedicalDetailsClick()
 void TfmeRecords::Button1Click()
 {
     // Drawn from what the pages show at this moment.
-    const QString clientName = m_ui->ledtFirstName->text() + u' ' + m_ui->ledtLastName->text();
-    const QString height = m_ui->ledtHeight->text();
-    const QString weight = m_ui->ledtWeight->text();
-    const QString physician = m_ui->memDoctor->toPlainText();
-    const QString notes = m_ui->memMedicalNotes->toPlainText();
-    QList<QPair<QString, QString>> history, other;
+    TMedicalPrintout printout;
+    printout.ClientName = m_ui->ledtFirstName->text() + u' ' + m_ui->ledtLastName->text();
+    printout.Height = m_ui->ledtHeight->text();
+    printout.Weight = m_ui->ledtWeight->text();
+    printout.Physician = m_ui->memDoctor->toPlainText();
+    printout.Notes = m_ui->memMedicalNotes->toPlainText();
     for (int row = 0; row < m_ui->sgMedicalHistory->rowCount(); ++row)
-        history << qMakePair(m_ui->sgMedicalHistory->item(row, 0)->text(), m_ui->sgMedicalHistory->item(row, 1)->text());
+        printout.History << qMakePair(m_ui->sgMedicalHistory->item(row, 0)->text(),
+                                      m_ui->sgMedicalHistory->item(row, 1)->text());
     for (int row = 0; row < m_ui->sgOther->rowCount(); ++row)
-        other << qMakePair(m_ui->sgOther->item(row, 0)->text(), m_ui->sgOther->item(row, 1)->text());
-
-    TPrintJob job;
-    job.OnPrint = [&](TReportCanvas &canvas) {
-        canvas.SetLeftMargin(0.5);
-        canvas.GotoXY(0.5, 0.3);
-        canvas.SetFont(QStringLiteral("Arial"), 14);
-        canvas.SetBold(true);
-        canvas.Print(QStringLiteral("Client medical details"));
-        canvas.SetBold(false);
-        canvas.NewLine();
-        canvas.NewLine();
-        canvas.SetFont(QStringLiteral("Arial"), 10);
-        auto captioned = [&](const QString &caption, const QString &value) {
-            canvas.SetBold(true);
-            canvas.Print(caption);
-            canvas.SetBold(false);
-            canvas.Print(value);
-        };
-        captioned(QStringLiteral("Client: "), clientName);
-        canvas.NewLine();
-        canvas.NewLine();
-        captioned(QStringLiteral("Height:      "), height);
-        canvas.NewLine();
-        captioned(QStringLiteral("Weight:     "), weight);
-        canvas.NewLine();
-        canvas.SetBold(true);
-        canvas.Print(QStringLiteral("Physician: "));
-        canvas.SetBold(false);
-        canvas.PrintMemoBlocks(physician, 1.2, 7.0, 0.5);
-        canvas.NewLine();
-        canvas.NewLine();
-        canvas.SetBold(true);
-        canvas.Print(QStringLiteral("Medical history:"));
-        canvas.SetBold(false);
-        canvas.NewLine();
-        for (const auto &[caption, value] : history) {
-            canvas.SetBold(true);
-            canvas.Print(QStringLiteral("  ") + caption);
-            canvas.SetBold(false);
-            canvas.Tab();
-            canvas.Print(QStringLiteral("  ") + value);
-            canvas.NewLine();
-        }
-        canvas.NewLine();
-        canvas.NewLine();
-        canvas.SetBold(true);
-        canvas.Print(QStringLiteral("Other:"));
-        canvas.SetBold(false);
-        canvas.NewLine();
-        for (const auto &[caption, value] : other) {
-            canvas.SetBold(true);
-            canvas.Print(QStringLiteral("  ") + caption);
-            canvas.SetBold(false);
-            canvas.Print(QStringLiteral("  ") + value);
-            canvas.NewLine();
-        }
-        canvas.NewLine();
-        canvas.NewLine();
-        canvas.SetBold(true);
-        canvas.Print(QStringLiteral("Notes:"));
-        canvas.SetBold(false);
-        canvas.NewLine();
-        canvas.SetFont(QStringLiteral("Arial"), 10);
-        canvas.PrintMemo(notes, 0.5, 7.0);
-    };
-    job.Execute();
+        printout.Other << qMakePair(m_ui->sgOther->item(row, 0)->text(), m_ui->sgOther->item(row, 1)->text());
+    printout.Print();
 }
 
 // ---- Session notes and notes ----------------------------------------------
 
-bool TfmeRecords::CheckSelected(const TReportList *list)
+void TfmeRecords::CreateDatedTextPages()
 {
-    if (list->SelectedId())
-        return true;
-    ShowInformation(QStringLiteral("You have not selected an item from the list"));
-    return false;
+    const auto clientId = [this] { return m_client->Id; };
+
+    TDatedTextPage::TKind sessions;
+    sessions.MakeRecord = [](TConnection &conn, int id) { return std::make_unique<TSession>(conn, id); };
+    sessions.Rows = &SessionRows;
+    sessions.Edit = [](QWidget *parent, const TDatedText *loaded) -> std::optional<TDatedTextValues> {
+        TfrmSessionEditor editor(parent);
+        if (loaded)
+            editor.LoadSession(static_cast<const TSession &>(*loaded));
+        if (Dialogs().Exec(editor) != QDialog::Accepted)
+            return std::nullopt;
+        return TDatedTextValues{editor.GetTitle(), editor.GetText(), editor.GetDateTime()};
+    };
+    sessions.Print = [](QWidget *parent, const TDatedText &loaded) {
+        TfrmSessionEditor editor(parent);
+        editor.LoadSession(static_cast<const TSession &>(loaded));
+        editor.PrintSession();
+    };
+    sessions.DeleteQuestion = QStringLiteral("Are you sure you want to delete this session?");
+    m_sessionsPage = new TDatedTextPage(std::move(sessions), m_conn, m_ui->lvSessions, clientId, this);
+
+    TDatedTextPage::TKind notes;
+    notes.MakeRecord = [](TConnection &conn, int id) { return std::make_unique<TNote>(conn, id); };
+    notes.Rows = &NoteRows;
+    notes.Edit = [](QWidget *parent, const TDatedText *loaded) -> std::optional<TDatedTextValues> {
+        TfrmNoteEditor editor(parent);
+        if (loaded)
+            editor.LoadNote(static_cast<const TNote &>(*loaded));
+        if (Dialogs().Exec(editor) != QDialog::Accepted)
+            return std::nullopt;
+        return TDatedTextValues{editor.GetTitle(), editor.GetText(), editor.GetDate()};
+    };
+    notes.Print = [](QWidget *parent, const TDatedText &loaded) {
+        TfrmNoteEditor editor(parent);
+        editor.LoadNote(static_cast<const TNote &>(loaded));
+        editor.PrintNote();
+    };
+    notes.DeleteQuestion = QStringLiteral("Are you sure you want to delete this note?");
+    m_notesPage = new TDatedTextPage(std::move(notes), m_conn, m_ui->lvNotes, clientId, this);
 }
 
 void TfmeRecords::FillSessionList()
 {
-    TQuery query(m_conn);
-    query.SetSQL(QStringLiteral("SELECT * FROM sessions WHERE clientid = ?"), {m_client->Id});
-    query.Open();
-    QVector<TReportRow> rows;
-    for (; !query.Eof(); query.Next())
-        rows.append({query.FieldByName(QStringLiteral("id")).AsInteger(),
-                     {query.FieldByName(QStringLiteral("desc")).AsString(),
-                      DateTimeText(query.FieldByName(QStringLiteral("date")).AsDateTime())},
-                     {}});
-    m_ui->lvSessions->Fill(std::move(rows));
+    m_sessionsPage->Fill();
 }
 
 void TfmeRecords::FillNoteList()
 {
-    TQuery query(m_conn);
-    query.SetSQL(QStringLiteral("SELECT * FROM notes WHERE clientid = ?"), {m_client->Id});
-    query.Open();
-    QVector<TReportRow> rows;
-    for (; !query.Eof(); query.Next())
-        rows.append({query.FieldByName(QStringLiteral("id")).AsInteger(),
-                     {query.FieldByName(QStringLiteral("desc")).AsString(),
-                      DateTimeText(query.FieldByName(QStringLiteral("date")).AsDateTime())},
-                     // The row carries the note's body for the viewer.
-                     query.FieldByName(QStringLiteral("notes")).AsString()});
-    m_ui->lvNotes->Fill(std::move(rows));
+    m_notesPage->Fill();
 }
 
 void TfmeRecords::NewSession()
 {
-    if (m_client->Id <= 0)
-        return;
-    TfrmSessionEditor editor(this);
-    if (Dialogs().Exec(editor) != QDialog::Accepted)
-        return;
-    TSession session(m_conn, m_client->Id);
-    session.Insert(editor.GetTitle(), editor.GetText(), editor.GetDateTime());
-    FillSessionList();
-}
-
-void TfmeRecords::EditSession()
-{
-    if (!CheckSelected(m_ui->lvSessions))
-        return;
-    TfrmSessionEditor editor(this);
-    TSession session(m_conn, m_client->Id);
-    session.Load(*m_ui->lvSessions->SelectedId());
-    editor.LoadSession(session);
-    if (Dialogs().Exec(editor) != QDialog::Accepted)
-        return;
-    session.Update(editor.GetTitle(), editor.GetText(), editor.GetDateTime());
-    FillSessionList();
-}
-
-void TfmeRecords::PrintSession()
-{
-    if (!CheckSelected(m_ui->lvSessions))
-        return;
-    TfrmSessionEditor editor(this);
-    TSession session(m_conn, m_client->Id);
-    session.Load(*m_ui->lvSessions->SelectedId());
-    editor.LoadSession(session);
-    editor.PrintSession();
-}
-
-void TfmeRecords::DeleteSession()
-{
-    if (!CheckSelected(m_ui->lvSessions))
-        return;
-    if (!Confirm(QStringLiteral("Are you sure you want to delete this session?")))
-        return;
-    TSession session(m_conn, m_client->Id);
-    session.Delete(*m_ui->lvSessions->SelectedId());
-    m_ui->lvSessions->RemoveSelectedRow();
+    m_sessionsPage->New();
 }
 
 void TfmeRecords::NewNote()
 {
-    if (m_client->Id <= 0)
-        return;
-    TfrmNoteEditor editor(this);
-    if (Dialogs().Exec(editor) != QDialog::Accepted)
-        return;
-    TNote note(m_conn, m_client->Id);
-    note.Insert(editor.GetTitle(), editor.GetText(), editor.GetDate());
-    FillNoteList();
-}
-
-void TfmeRecords::EditNote()
-{
-    if (!CheckSelected(m_ui->lvNotes))
-        return;
-    TfrmNoteEditor editor(this);
-    TNote note(m_conn, m_client->Id);
-    note.Load(*m_ui->lvNotes->SelectedId());
-    editor.LoadNote(note);
-    if (Dialogs().Exec(editor) != QDialog::Accepted)
-        return;
-    note.Update(editor.GetTitle(), editor.GetText(), editor.GetDate());
-    FillNoteList();
-}
-
-void TfmeRecords::PrintNote()
-{
-    if (!CheckSelected(m_ui->lvNotes))
-        return;
-    TfrmNoteEditor editor(this);
-    TNote note(m_conn, m_client->Id);
-    note.Load(*m_ui->lvNotes->SelectedId());
-    editor.LoadNote(note);
-    editor.PrintNote();
-}
-
-void TfmeRecords::DeleteNote()
-{
-    if (!CheckSelected(m_ui->lvNotes))
-        return;
-    if (!Confirm(QStringLiteral("Are you sure you want to delete this note?")))
-        return;
-    TNote note(m_conn, m_client->Id);
-    note.Delete(*m_ui->lvNotes->SelectedId());
-    m_ui->lvNotes->RemoveSelectedRow();
+    m_notesPage->New();
 }
 
 void TfmeRecords::lvNotesClick()

@@ -1,6 +1,7 @@
 #include "reportlist.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 void TReportListModel::SetColumns(const QStringList &captions)
@@ -147,6 +148,18 @@ QString TReportList::Text(int row, int column) const
 
 void TReportList::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The view's own activated signal also fires on a double click; the
+    // screens listen to RowActivated alone, so a row opens once.
     QTreeView::mouseDoubleClickEvent(event);
-    Q_EMIT RowDoubleClicked();
+    Q_EMIT RowActivated();
+}
+
+void TReportList::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && SelectedId()) {
+        event->accept();
+        Q_EMIT RowActivated();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reportrow.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
@@ -7,14 +9,6 @@
 #include <QVector>
 #include <optional>
 
-// One row of a report list: the id shown in the first column, the other
-// columns' texts, and whatever the screen wants to carry with the row.
-struct TReportRow
-{
-    int Id = 0;
-    QStringList Texts;   // the columns after the id
-    QVariant Data;
-};
 
 // The rows of a report list, held as plain values so that a list of a
 // hundred thousand clients fills without one widget item per row.
@@ -68,10 +62,12 @@ public:
 Q_SIGNALS:
     // A mouse click on a row (not keyboard moves), as the screens react to clicks only.
     void RowClicked();
-    void RowDoubleClicked();
+    // A double click, or Enter on the selected row: once per gesture.
+    void RowActivated();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TReportListModel m_model;

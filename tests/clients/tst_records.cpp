@@ -73,7 +73,90 @@ struct TRecordsFixture
         ui().btnGo->click();
     }
     bool TabVisible(int page) { return ui().pcRecords->isTabVisible(page); }
+
+    // The screen as the user sees it, in a window of the main window's size.
+    bool Show()
+    {
+        screen->resize(870, 640);
+        screen->show();
+        return QTest::qWaitForWindowExposed(screen.get());
+    }
+    QString VisibleTabs()
+    {
+        QString tabs;
+        for (int page = 0; page < ui().pcRecords->count(); ++page)
+            if (TabVisible(page) && ui().pcRecords->tabBar()->isVisible())
+                tabs += QString::number(page);
+        return tabs;
+    }
+    // Types into a field as the user would: select all, then the keys.
+    void Type(TLabeledEdit *field, const QString &text)
+    {
+        field->lineEdit()->setFocus();
+        field->lineEdit()->selectAll();
+        QTest::keyClicks(field->lineEdit(), text);
+    }
+    void PressEnter(TLabeledEdit *field) { QTest::keyClick(field->lineEdit(), Qt::Key_Return); }
+    void DoubleClickRow(TReportList *list, int row)
+    {
+        const QRect rect = list->visualRect(list->model()->index(row, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    QString StoredLastName(int id)
+    {
+        TQuery query(db.conn);
+        query.SetSQL(QStringLiteral("SELECT ledtLastName FROM client WHERE id = ?"), {id});
+        query.Open();
+        return query.Eof() ? QStringLiteral("<none>") : query.FieldByName(QStringLiteral("ledtLastName")).AsString();
+    }
+    int ClientCount()
+    {
+        TQuery query(db.conn);
+        query.SetSQL(QStringLiteral("SELECT count(*) AS n FROM client"));
+        query.Open();
+        return query.FieldByName(QStringLiteral("n")).AsInteger();
+    }
 };
+
+// The ways a user reaches each layout of the details page.
+void Drive(TRecordsFixture &f, const QString &path)
+{
+    auto &ui = f.ui();
+    if (path == u"created") {
+    } else if (path == u"File New Record at start") {
+        f.screen->NewClient();
+    } else if (path == u"New then Cancel at start") {
+        f.screen->NewClient();
+        ui.btnEditClient->click();
+    } else if (path == u"Add then New") {
+        f.screen->NewClient();
+        f.Type(ui.ledtLastName, QStringLiteral("Park"));
+        ui.btnNewClient->click();
+        ui.btnNewClient->click();
+    } else if (path == u"Enter twice in a field") {
+        f.screen->NewClient();
+        f.Type(ui.ledtLastName, QStringLiteral("Park"));
+        f.PressEnter(ui.ledtLastName);
+        f.PressEnter(ui.ledtLastName);
+    } else if (path == u"opened") {
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
+    } else if (path == u"Edit") {
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
+        ui.btnEditClient->click();
+    } else if (path == u"Delete") {
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
+        f.dialogs.MessageAnswers << TMsgAnswer::Yes;
+        ui.btnDeleteClient->click();
+    } else if (path == u"New after Delete") {
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
+        f.dialogs.MessageAnswers << TMsgAnswer::Yes;
+        ui.btnDeleteClient->click();
+        ui.btnNewClient->click();
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown path ") + path));
+    }
+}
 }
 
 class TestRecords : public QObject
@@ -276,6 +359,261 @@ private Q_SLOTS:
         QVERIFY(!f.TabVisible(TfmeRecords::pgSessions));
         QVERIFY(f.ListedNames().isEmpty());
         QCOMPARE(f.ui().dtDOB->date(), QDate::currentDate().addYears(-6));
+    }
+
+    void layoutsAsTheUserSeesThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("newButton");
+        QTest::addColumn<QString>("editButton");
+        QTest::addColumn<bool>("editEnabled");
+        QTest::addColumn<bool>("printDeleteEnabled");
+        QTest::addColumn<QString>("tabs");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("page");
+        const int search = TfmeRecords::pgSearch;
+        const int details = TfmeRecords::pgClientDetails;
+        QTest::newRow("blank at creation") << "created" << "Add" << "Cancel" << false << false << "01" << false << search;
+        QTest::newRow("adding from the menu at start") << "File New Record at start" << "Add" << "Cancel" << true << false
+                                                       << "" << false << details;
+        QTest::newRow("blank after a cancelled new") << "New then Cancel at start" << "Add" << "Cancel" << false << false
+                                                     << "01" << true << details;
+        QTest::newRow("adding after an add") << "Add then New" << "Add" << "Cancel" << true << false << "" << false << details;
+        QTest::newRow("view after Enter, Enter") << "Enter twice in a field" << "New" << "Edit" << true << true
+                                                 << "012345" << true << details;
+        QTest::newRow("view") << "opened" << "New" << "Edit" << true << true << "012345" << true << details;
+        QTest::newRow("editing") << "Edit" << "Cancel" << "Save" << true << false << "" << false << details;
+        QTest::newRow("after delete") << "Delete" << "New" << "Cancel" << false << false << "01" << true << details;
+        QTest::newRow("adding after delete") << "New after Delete" << "Add" << "Cancel" << true << false << "" << false
+                                             << details;
+    }
+
+    void layoutsAsTheUserSeesThem()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, newButton);
+        QFETCH(QString, editButton);
+        QFETCH(bool, editEnabled);
+        QFETCH(bool, printDeleteEnabled);
+        QFETCH(QString, tabs);
+        QFETCH(bool, readOnly);
+        QFETCH(int, page);
+        TRecordsFixture f;
+        QVERIFY(f.Show());
+        Drive(f, path);
+
+        auto &ui = f.ui();
+        QCOMPARE(ui.btnNewClient->text(), newButton);
+        QCOMPARE(ui.btnEditClient->text(), editButton);
+        QCOMPARE(ui.btnEditClient->isEnabled(), editEnabled);
+        QCOMPARE(ui.btnPrintClient->isEnabled(), printDeleteEnabled);
+        QCOMPARE(ui.btnDeleteClient->isEnabled(), printDeleteEnabled);
+        QCOMPARE(f.VisibleTabs(), tabs);
+        QCOMPARE(ui.pcRecords->tabBar()->isVisible(), !tabs.isEmpty());
+        // The page is on screen, not only current: its fields can be seen and typed into.
+        QWidget *shown = ui.pcRecords->widget(page);
+        QVERIFY(shown->isVisible());
+        for (int other = 0; other < ui.pcRecords->count(); ++other)
+            if (other != page)
+                QVERIFY(!ui.pcRecords->widget(other)->isVisible());
+        if (page == TfmeRecords::pgClientDetails) {
+            QVERIFY(ui.ledtLastName->isVisible());
+            QVERIFY(ui.btnNewClient->isVisible());
+            QCOMPARE(ui.ledtLastName->isReadOnly(), readOnly);
+            QCOMPARE(ui.memNotes->isReadOnly(), readOnly);
+            QCOMPARE(ui.dtDOB->isEnabled(), !readOnly);
+        }
+        QVERIFY(f.dialogs.Messages().size() <= 1);   // only the delete question
+    }
+
+    void addingOneClientAfterAnother()
+    {
+        TRecordsFixture f;
+        QVERIFY(f.Show());
+        for (const QString &name : {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")}) {
+            f.screen->NewClient();
+            QVERIFY(f.ui().ledtLastName->isVisible());
+            f.Type(f.ui().ledtLastName, name);
+            f.PressEnter(f.ui().ledtLastName);
+            QCOMPARE(f.ui().ledtLastName->text(), name);
+            QCOMPARE(f.screen->Layout(), TDetailsLayout::View);
+        }
+        QCOMPARE(f.ClientCount(), 3);
+        QVERIFY(f.dialogs.Messages().isEmpty());
+    }
+
+    void enterConfirmsTheLayoutsOwnAction()
+    {
+        TRecordsFixture f;
+        QVERIFY(f.Show());
+        const int id = f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.screen->OpenClient(id);
+
+        // Editing: Enter saves what was typed.
+        f.ui().btnEditClient->click();
+        f.Type(f.ui().ledtLastName, QStringLiteral("Leeson"));
+        f.PressEnter(f.ui().ledtFirstName);
+        QCOMPARE(f.StoredLastName(id), QStringLiteral("Leeson"));
+        QCOMPARE(f.screen->Layout(), TDetailsLayout::View);
+        QCOMPARE(f.ui().ledtLastName->text(), QStringLiteral("Leeson"));
+
+        // View: Enter does nothing.
+        f.PressEnter(f.ui().ledtLastName);
+        QCOMPARE(f.screen->Layout(), TDetailsLayout::View);
+        QCOMPARE(f.screen->ClientId(), id);
+
+        // Adding: Enter adds; without a last name it is refused and the typing stays.
+        f.ui().btnNewClient->click();
+        f.Type(f.ui().ledtFirstName, QStringLiteral("Mia"));
+        f.PressEnter(f.ui().ledtFirstName);
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().text, QStringLiteral("Please enter a Last name"));
+        QCOMPARE(f.screen->Layout(), TDetailsLayout::Adding);
+        QCOMPARE(f.ui().ledtFirstName->text(), QStringLiteral("Mia"));
+        f.Type(f.ui().ledtLastName, QStringLiteral("Park"));
+        f.PressEnter(f.ui().ledtLastName);
+        QCOMPARE(f.ClientCount(), 2);
+        QCOMPARE(f.StoredLastName(f.screen->ClientId()), QStringLiteral("Park"));
+    }
+
+    void typedChangesAreAskedAbout_data()
+    {
+        QTest::addColumn<QString>("layout");     // "adding" or "editing"
+        QTest::addColumn<QString>("leaveBy");    // what takes the user away
+        QTest::addColumn<QString>("lastName");   // typed; empty types only a first name
+        QTest::addColumn<int>("answer");         // -1: nothing is asked
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<bool>("left");
+        const int yes = int(TMsgAnswer::Yes), no = int(TMsgAnswer::No), cancel = int(TMsgAnswer::Cancel);
+        for (const char *leave : {"double click", "quick search number", "File New Record"}) {
+            const QByteArray by = QByteArray(" by ") + leave;
+            QTest::newRow("editing, Yes" + by) << "editing" << leave << "Changed" << yes << true << true;
+            QTest::newRow("editing, No" + by) << "editing" << leave << "Changed" << no << false << true;
+            QTest::newRow("editing, Cancel" + by) << "editing" << leave << "Changed" << cancel << false << false;
+            QTest::newRow("adding, Yes" + by) << "adding" << leave << "Added" << yes << true << true;
+            QTest::newRow("adding, No" + by) << "adding" << leave << "Added" << no << false << true;
+            QTest::newRow("adding, Cancel" + by) << "adding" << leave << "Added" << cancel << false << false;
+        }
+        QTest::newRow("adding, Yes without a last name") << "adding" << "double click" << "" << yes << false << false;
+        QTest::newRow("editing, nothing typed") << "editing" << "double click" << "Lee" << -1 << false << true;
+    }
+
+    void typedChangesAreAskedAbout()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, leaveBy);
+        QFETCH(QString, lastName);
+        QFETCH(int, answer);
+        QFETCH(bool, stored);
+        QFETCH(bool, left);
+        TRecordsFixture f;
+        QVERIFY(f.Show());
+        const int edited = f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        const int other = f.AddClient(QStringLiteral("Ben"), QStringLiteral("Ng"));
+        f.ui().btnRefresh->click();
+        f.screen->OpenClient(edited);
+        if (layout == u"editing")
+            f.ui().btnEditClient->click();
+        else
+            f.ui().btnNewClient->click();
+        if (lastName.isEmpty())
+            f.Type(f.ui().ledtFirstName, QStringLiteral("Mia"));
+        else
+            f.Type(f.ui().ledtLastName, lastName);
+        if (answer >= 0)
+            f.dialogs.MessageAnswers << TMsgAnswer(answer);
+
+        // The list is on the search page, which the user reaches through the tabs once the edit ends;
+        // here the leaving actions are driven directly, as from the menu or the keyboard.
+        if (leaveBy == u"double click") {
+            f.ui().lvSearchResults->SelectId(other);
+            Q_EMIT f.ui().lvSearchResults->RowActivated();
+        } else if (leaveBy == u"quick search number") {
+            f.ui().edtQuickSearch->setText(QString::number(other));
+            f.ui().btnGo->click();
+        } else {
+            f.screen->NewClient();
+        }
+
+        const QList<TScriptedDialogs::TRequest> asked = f.dialogs.Messages();
+        if (answer < 0) {
+            QVERIFY(asked.isEmpty());
+        } else {
+            QVERIFY(!asked.isEmpty());
+            QCOMPARE(asked.first().text, QStringLiteral("Save the changes to this client?"));
+            QCOMPARE(asked.first().buttons, TMsgButtons::YesNoCancel);
+        }
+        const bool adding = layout == u"adding";
+        if (adding)
+            QCOMPARE(f.ClientCount(), stored ? 3 : 2);
+        else
+            QCOMPARE(f.StoredLastName(edited), stored ? lastName : QStringLiteral("Lee"));
+        if (!left) {
+            // Still on the details page with the typed values.
+            QVERIFY(TDetailsLayoutSpec::HoldsTypedValues(f.screen->Layout()));
+            QVERIFY(f.ui().ledtLastName->isVisible());
+            if (!lastName.isEmpty())
+                QCOMPARE(f.ui().ledtLastName->text(), lastName);
+            else
+                QCOMPARE(f.ui().ledtFirstName->text(), QStringLiteral("Mia"));
+        } else if (leaveBy == u"File New Record") {
+            QCOMPARE(f.screen->Layout(), TDetailsLayout::Adding);
+            QVERIFY(f.ui().ledtLastName->text().isEmpty());
+        } else {
+            QCOMPARE(f.screen->ClientId(), other);
+            QCOMPARE(f.ui().ledtLastName->text(), QStringLiteral("Ng"));
+        }
+    }
+
+    void storedValuesLongerThanTheTypingLimitSurviveEditAndSave()
+    {
+        TRecordsFixture f;
+        const QString longName = QString(30, u'N') + QString(30, u'm');
+        const QString longSchool = QStringLiteral("St. Mary's Catholic Primary School and Nursery, Upper Street");
+        QVERIFY(longSchool.size() > 50);
+        const int id = f.AddClient(QStringLiteral("Ann"), longName, QString(), longSchool);
+        f.screen->OpenClient(id);
+        QCOMPARE(f.ui().ledtLastName->text(), longName);
+        QCOMPARE(f.ui().ledtSchool->text(), longSchool);
+        f.ui().btnEditClient->click();
+        f.ui().btnEditClient->click();   // Save
+        QCOMPARE(f.StoredLastName(id), longName);
+        TQuery query(f.db.conn);
+        query.SetSQL(QStringLiteral("SELECT ledtSchool FROM client WHERE id = ?"), {id});
+        query.Open();
+        QCOMPARE(query.FieldByName(QStringLiteral("ledtSchool")).AsString(), longSchool);
+    }
+
+    void doubleClickOpensTheClientOnce_data()
+    {
+        QTest::addColumn<bool>("deletedMeanwhile");
+        QTest::newRow("stored client") << false;
+        QTest::newRow("client deleted meanwhile") << true;
+    }
+
+    void doubleClickOpensTheClientOnce()
+    {
+        QFETCH(bool, deletedMeanwhile);
+        TRecordsFixture f;
+        QVERIFY(f.Show());
+        const int id = f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.ui().btnRefresh->click();
+        if (deletedMeanwhile)
+            f.db.conn.Execute(QStringLiteral("DELETE FROM client WHERE id = ?"), {id});
+        f.DoubleClickRow(f.ui().lvSearchResults, 0);
+        if (deletedMeanwhile) {
+            QCOMPARE(f.dialogs.Messages().size(), 1);
+            QCOMPARE(f.screen->ClientId(), 0);
+        } else {
+            QVERIFY(f.dialogs.Messages().isEmpty());
+            QCOMPARE(f.screen->ClientId(), id);
+            QVERIFY(f.ui().ledtLastName->isVisible());
+        }
+        // Enter on the selected row opens it the same way.
+        f.ui().pcRecords->setCurrentIndex(TfmeRecords::pgSearch);
+        f.dialogs.ClearRequests();
+        QTest::keyClick(f.ui().lvSearchResults, Qt::Key_Return);
+        QCOMPARE(f.dialogs.Messages().size(), deletedMeanwhile ? 1 : 0);
     }
 
     void editsStopAtFiftyCharacters()

@@ -1,0 +1,79 @@
+#include "client_lists.h"
+
+#include "client.h"
+#include "datetime.h"
+#include "note.h"
+#include "query.h"
+
+QVector<TReportRow> ClientSearchRows(TConnection &conn, const TSqlCondition &condition)
+{
+    QString sql = QStringLiteral("SELECT id, ledtFirstName, ledtLastName, memAddress, ledtSchool FROM client");
+    if (!condition.IsEmpty())
+        sql += QStringLiteral(" WHERE ") + condition.Sql;
+    TQuery query(conn);
+    query.SetSQL(sql, condition.Params);
+    query.Open();
+    // The fields are looked up once: the list may hold every client of the practice.
+    const TField id = query.FieldByName(QStringLiteral("id"));
+    const TField firstName = query.FieldByName(QStringLiteral("ledtFirstName"));
+    const TField lastName = query.FieldByName(QStringLiteral("ledtLastName"));
+    const TField memAddress = query.FieldByName(QStringLiteral("memAddress"));
+    const TField school = query.FieldByName(QStringLiteral("ledtSchool"));
+    QVector<TReportRow> rows;
+    rows.reserve(query.RecordCount());
+    for (; !query.Eof(); query.Next()) {
+        const QString first = firstName.AsString();
+        const QString last = lastName.AsString();
+        QString name;
+        name.reserve(first.size() + 1 + last.size());
+        name.append(first).append(u' ').append(last);
+        QString address = memAddress.AsString();
+        // One line per client: each line break shows as a blank.
+        address.replace(u'\r', u' ');
+        address.remove(u'\n');
+        rows.append({id.AsInteger(), {name, address, school.AsString()}, {}});
+    }
+    return rows;
+}
+
+namespace {
+QVector<TReportRow> DatedTextRows(TConnection &conn, const QString &sql, int clientId, bool carryText)
+{
+    TQuery query(conn);
+    query.SetSQL(sql, {clientId});
+    query.Open();
+    QVector<TReportRow> rows;
+    for (; !query.Eof(); query.Next()) {
+        const TNoteListItem item = TNoteListItem::FromQuery(query);
+        rows.append({item.Id, {item.Title, DateTimeText(item.Date)},
+                     carryText ? QVariant(item.Text) : QVariant()});
+    }
+    return rows;
+}
+}
+
+QVector<TReportRow> SessionRows(TConnection &conn, int clientId)
+{
+    return DatedTextRows(conn, QStringLiteral("SELECT * FROM sessions WHERE clientid = ?"), clientId, false);
+}
+
+QVector<TReportRow> NoteRows(TConnection &conn, int clientId)
+{
+    return DatedTextRows(conn, QStringLiteral("SELECT * FROM notes WHERE clientid = ?"), clientId, true);
+}
+
+std::optional<TReportData> ClientReportData(TConnection &conn, int clientId)
+{
+    TQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT * FROM client WHERE id = ?"), {clientId});
+    query.Open();
+    if (query.Eof())
+        return std::nullopt;
+    TReportData data;
+    for (const QString &column : query.FieldNames())
+        data.Columns.append({column, query.FieldByName(column).Value()});
+    const TDateTime dateOfBirth = query.FieldByName(QStringLiteral("dtDOB")).AsDateTime();
+    data.Columns.append({QStringLiteral("cfAge"), TClient::AgeText(dateOfBirth)});
+    data.Columns.append({QStringLiteral("cfDOB"), ShortDateText(dateOfBirth)});
+    return data;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+// The layouts of the client details page as data: what the two changing
+// buttons say and do, which other buttons work, which tabs show, whether the
+// bound controls can be typed into, and what Enter in a one-line field does.
+// The screen applies a layout with one function; nothing else sets them.
+
+enum class TClientAction { None, New, Add, Edit, Save, Cancel };
+
+enum class TDetailsLayout {
+    BlankAtCreation,   // start-up: a new client can be typed in at once
+    BlankReset,        // no client: after Cancel with none to return to
+    AfterDelete,       // the client was deleted
+    Adding,            // New: typing a new client
+    View,              // a client is shown, read-only
+    Editing            // Edit: changing the shown client
+};
+
+enum class TDetailsTabs { SearchAndDetails, All, None };
+enum class TBoundState { Unchanged, Editable, ReadOnly };
+
+struct TDetailsLayoutSpec
+{
+    TClientAction NewButton;       // btnNewClient
+    TClientAction EditButton;      // btnEditClient
+    bool EditButtonEnabled;
+    bool PrintAndDeleteEnabled;
+    TDetailsTabs Tabs;
+    TBoundState Bound;
+    TClientAction Enter;           // Enter in a one-line field of the page
+
+    static const TDetailsLayoutSpec &Of(TDetailsLayout layout);
+    // Adding and Editing hold typed values that are not stored yet.
+    static bool HoldsTypedValues(TDetailsLayout layout);
+};
+
+// The caption of a button that runs the action.
+QString ActionCaption(TClientAction action);
