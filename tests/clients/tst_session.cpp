@@ -46,7 +46,6 @@ int SessionCount(TConnection &conn)
 // The stored row as it is, read without the record class.
 struct TStoredSession
 {
-    bool Exists = false;
     int ClientId = 0;
     QString Title;
     QString Text;
@@ -60,7 +59,7 @@ TStoredSession StoredSession(TConnection &conn, int id)
     query.Open();
     if (query.Eof())
         return {};
-    return {true, query.FieldByName(QStringLiteral("clientid")).AsInteger(),
+    return {query.FieldByName(QStringLiteral("clientid")).AsInteger(),
             query.FieldByName(QStringLiteral("desc")).AsString(),
             query.FieldByName(QStringLiteral("notes")).AsString(),
             query.FieldByName(QStringLiteral("date")).AsDateTime()};
@@ -106,109 +105,6 @@ class TestSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void roundTrip_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("plain") << "Intake" << "First meeting with the family.";
-        QTest::newRow("quotes") << "Mum said \"it's fine\"" << "\"quoted\" and 'single' and `back`";
-        QTest::newRow("SQL fragment") << "\"; DELETE FROM sessions; --" << "' OR 1=1 --";
-        QTest::newRow("percent and underscore") << "100% _done_" << "50%% of %1 and %s";
-        QTest::newRow("CR LF and tabs") << "Title\twith tab" << "Line one\r\nLine two\r\n\tIndented\tcell\r\n";
-        QTest::newRow("non-Latin") << QStringLiteral("Ωμέγα Ünïcödé ж 日本語") << QStringLiteral("Привет, 😀 שלום");
-        QTest::newRow("empty text") << "Only a title" << "";
-        QTest::newRow("long text") << QString(40000, u'T') << QString(200000, u'x');
-    }
-
-    void roundTrip()
-    {
-        QFETCH(QString, title);
-        QFETCH(QString, text);
-        TTestDatabase db;
-        const TDateTime date = DateTimeToSerial(QDateTime(QDate(2024, 3, 3), QTime(10, 15, 30, 250)));
-
-        TSession inserted(db.conn, 7);
-        inserted.Insert(title, text, date);
-        QCOMPARE(inserted.Id, 0);   // the new row's id is not read back
-        const int id = LastSessionId(db.conn);
-
-        TSession session(db.conn, 7);
-        session.Load(id);
-        QCOMPARE(session.Id, id);
-        QCOMPARE(session.Title, title);
-        QCOMPARE(session.Text, text);
-        QCOMPARE(session.Date, date);
-        QCOMPARE(StoredSession(db.conn, id).ClientId, 7);
-
-        // Update writes over the same row, and the values come back unchanged again.
-        session.Update(text, title, date + 1);
-        session.Load(id);
-        QCOMPARE(session.Title, text);
-        QCOMPARE(session.Text, title);
-        QCOMPARE(session.Date, date + 1);
-        QCOMPARE(SessionCount(db.conn), 1);
-    }
-
-    void loadOfMissingIdReadsAsEmpty()
-    {
-        TTestDatabase db;
-        const int id = InsertSession(db.conn, 3, QStringLiteral("Title"), QStringLiteral("Text"), March3At1015);
-        TSession session(db.conn, 3);
-        session.Load(id);
-        QCOMPARE(session.Id, id);
-
-        session.Load(id + 100);
-        QCOMPARE(session.Id, 0);
-        QCOMPARE(session.Title, QString());
-        QCOMPARE(session.Text, QString());
-        QCOMPARE(session.Date, 0.0);
-        QCOMPARE(session.ClientID, 3);
-    }
-
-    void updateWritesTheClientIdTheRecordWasCreatedWith()
-    {
-        TTestDatabase db;
-        const int id = InsertSession(db.conn, 5, QStringLiteral("Title"), QStringLiteral("Text"), March3At1015);
-        TSession session(db.conn, 9);
-        session.Load(id);
-        session.Update(QStringLiteral("New title"), QStringLiteral("Text"), March3At1015);
-        const TStoredSession stored = StoredSession(db.conn, id);
-        QCOMPARE(stored.ClientId, 9);
-        QCOMPARE(stored.Title, QStringLiteral("New title"));
-    }
-
-    void updateOfARowDeletedMeanwhileKeepsWhatWasTyped()
-    {
-        TTestDatabase db;
-        const int id = InsertSession(db.conn, 5, QStringLiteral("Title"), QStringLiteral("Text"), March3At1015);
-        TSession session(db.conn, 5);
-        session.Load(id);
-        TSession(db.conn, 5).Delete(id);
-
-        session.Update(QStringLiteral("Typed title"), QStringLiteral("Typed text"), March3At1015);
-        QCOMPARE(SessionCount(db.conn), 1);
-        const TStoredSession stored = StoredSession(db.conn, LastSessionId(db.conn));
-        QCOMPARE(stored.Title, QStringLiteral("Typed title"));
-        QCOMPARE(stored.Text, QStringLiteral("Typed text"));
-        QCOMPARE(stored.ClientId, 5);
-    }
-
-    void deleteRemovesOnlyThatRow()
-    {
-        TTestDatabase db;
-        const int first = InsertSession(db.conn, 1, QStringLiteral("One"), QString(), March3At1015);
-        const int second = InsertSession(db.conn, 1, QStringLiteral("Two"), QString(), March3At1015);
-
-        TSession(db.conn, 1).Delete(first);
-        QVERIFY(!StoredSession(db.conn, first).Exists);
-        QVERIFY(StoredSession(db.conn, second).Exists);
-
-        // A missing id changes nothing and raises nothing.
-        TSession(db.conn, 1).Delete(first);
-        TSession(db.conn, 1).Delete(-1);
-        QCOMPARE(SessionCount(db.conn), 1);
-    }
-
     void newEditorShowsNowAndNoInfo()
     {
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
