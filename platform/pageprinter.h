@@ -8,6 +8,6 @@ class IPagePreviewSource;
 // next, on paper of the pages' size measured from its corner.
 // Answers whether anything was printed: a printout without pages is not
 // sent (the user is told "Nothing to print!" and no dialog is shown), and a
-// cancelled dialog prints nothing. Throws EFileError when the printer's file cannot be made and
-// EKavroError when the printer cannot be used.
+// cancelled dialog prints nothing. Throws EFileError when the printer's file
+// cannot be made and EKavroError when the printer cannot be used.
 bool PrintPages(const IPagePreviewSource &pages);
