@@ -77,9 +77,9 @@ TPrintJob TfrmNoteEditor::NotePrintJob() const
         canvas.Print(info);
         canvas.NewLine();
 
+        // The title wraps within the column; the memo ends on the line after it.
         canvas.SetBold(true);
-        canvas.Print(QStringLiteral("Title: ") + title);
-        canvas.NewLine();
+        canvas.PrintMemo(QStringLiteral("Title: ") + title, 0.5, 7.0);
         canvas.NewLine();
         canvas.Print(QStringLiteral("Details:"));
         canvas.SetBold(false);

@@ -7,6 +7,7 @@
 #include "session.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -99,12 +100,14 @@ TPrintJob TfrmSessionEditor::SessionPrintJob() const
         canvas.SetFont(QStringLiteral("Arial"), 10);
         canvas.Print(heading);
 
+        // A title longer than the column wraps in its own font; the notes start
+        // below its last line.
         canvas.GotoXY(0.5, 0.6);
         canvas.SetFont(QStringLiteral("Arial"), 14);
         canvas.SetBold(true);
-        canvas.Print(title);
+        canvas.PrintMemo(title, 0.5, 7.0);
 
-        canvas.GotoXY(0, 1.0);
+        canvas.GotoXY(0, std::max(1.0, canvas.YPos()));
         canvas.SetFont(QStringLiteral("Arial"), 12);
         canvas.SetBold(false);
         canvas.PrintMemo(text, 0.5, 7.0);

@@ -22,6 +22,30 @@ TFileKind FileKind(TPrintOutput::TKind kind)
     default: return {".pdf", "PDF files (*.pdf)"};
     }
 }
+
+bool IsFileKind(TPrintOutput::TKind kind)
+{
+    return kind == TPrintOutput::PdfFile || kind == TPrintOutput::RtfFile || kind == TPrintOutput::HtmlFile;
+}
+
+// The name with the extension of the kind: an extension of another kind is
+// replaced, any other ending (a dot of the name, no extension) is kept and the
+// extension added. A folder without a file name stays as it is.
+QString NameForKind(const QString &path, TPrintOutput::TKind kind)
+{
+    const QString fileName = QFileInfo(path).fileName();
+    if (fileName.isEmpty())
+        return path;
+    QString base = path;
+    for (const QLatin1StringView known : {QLatin1StringView(".pdf"), QLatin1StringView(".rtf"),
+                                          QLatin1StringView(".html"), QLatin1StringView(".htm")}) {
+        if (fileName.size() > known.size() && fileName.endsWith(known, Qt::CaseInsensitive)) {
+            base.chop(known.size());
+            break;
+        }
+    }
+    return base + QString::fromLatin1(FileKind(kind).extension);
+}
 }
 
 TfrmOutputChoice::TfrmOutputChoice(const QString &title, QWidget *parent)
@@ -31,8 +55,14 @@ TfrmOutputChoice::TfrmOutputChoice(const QString &title, QWidget *parent)
     m_ui->setupUi(this);
     if (!title.isEmpty())
         setWindowTitle(title);
-    for (QRadioButton *button : {m_ui->rbPrinter, m_ui->rbPreview, m_ui->rbPdf, m_ui->rbRtf, m_ui->rbHtml})
-        connect(button, &QRadioButton::toggled, this, &TfrmOutputChoice::UpdateControls);
+    for (QRadioButton *button : {m_ui->rbPrinter, m_ui->rbPreview, m_ui->rbPdf, m_ui->rbRtf, m_ui->rbHtml}) {
+        connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+            // Both buttons of a change report it; the one turned on speaks for the new kind.
+            if (checked)
+                FollowKind();
+            UpdateControls();
+        });
+    }
     connect(m_ui->edtFileName, &QLineEdit::textChanged, this, &TfrmOutputChoice::UpdateControls);
     connect(m_ui->btnBrowse, &QPushButton::clicked, this, &TfrmOutputChoice::BrowseFile);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &TfrmOutputChoice::Confirm);
@@ -56,8 +86,7 @@ TPrintOutput TfrmOutputChoice::Output() const
         output.Kind = TPrintOutput::HtmlFile;
     else
         output.Kind = TPrintOutput::Preview;
-    if (output.Kind == TPrintOutput::PdfFile || output.Kind == TPrintOutput::RtfFile
-        || output.Kind == TPrintOutput::HtmlFile)
+    if (IsFileKind(output.Kind))
         output.Path = m_ui->edtFileName->text().trimmed();
     return output;
 }
@@ -65,21 +94,18 @@ TPrintOutput TfrmOutputChoice::Output() const
 void TfrmOutputChoice::UpdateControls()
 {
     const TPrintOutput output = Output();
-    const bool toFile = output.Kind == TPrintOutput::PdfFile || output.Kind == TPrintOutput::RtfFile
-        || output.Kind == TPrintOutput::HtmlFile;
+    const bool toFile = IsFileKind(output.Kind);
     m_ui->edtFileName->setEnabled(toFile);
     m_ui->btnBrowse->setEnabled(toFile);
-    if (toFile) {
-        // The file name follows the chosen kind.
-        const QFileInfo info(m_ui->edtFileName->text());
-        const QString wanted = QString::fromLatin1(FileKind(output.Kind).extension);
-        if (!info.fileName().isEmpty() && !m_ui->edtFileName->text().endsWith(wanted, Qt::CaseInsensitive)) {
-            const QString renamed = info.dir().filePath(info.completeBaseName() + wanted);
-            const QSignalBlocker block(m_ui->edtFileName);
-            m_ui->edtFileName->setText(renamed);
-        }
-    }
     m_ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(!toFile || !output.Path.isEmpty());
+}
+
+void TfrmOutputChoice::FollowKind()
+{
+    // Only a change of kind renames the file: what the user types stays as typed.
+    const TPrintOutput::TKind kind = Output().Kind;
+    if (IsFileKind(kind))
+        m_ui->edtFileName->setText(NameForKind(m_ui->edtFileName->text(), kind));
 }
 
 void TfrmOutputChoice::BrowseFile()

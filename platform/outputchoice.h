@@ -20,6 +20,8 @@ public:
 
 private:
     void UpdateControls();
+    // Gives the file name the extension of the kind just chosen.
+    void FollowKind();
     void BrowseFile();
     void Confirm();
 

@@ -9,8 +9,8 @@ namespace Ui { class TfrmPagePreview; }
 class TPageView;
 
 // The print preview: a printout's pages as they will print, one at a time,
-// with page navigation, zoom and a Print button. The source gives the pages
-// and prints them; the printouts' own previews hand theirs in.
+// with page navigation, zoom and a Print button that prints the same pages
+// (pageprinter.h). The printouts' own previews hand their pages in.
 class TfrmPagePreview : public QDialog
 {
     Q_OBJECT

@@ -1,11 +1,12 @@
 #pragma once
 
 #include <QSizeF>
+#include <QString>
 
 class QPainter;
 
-// What the page preview shows: the pages of a printout, each drawn as it
-// prints, and the way to print them.
+// The pages of a printout, each drawn as it prints: what the page preview
+// shows and what the printer (pageprinter.h) prints.
 class IPagePreviewSource
 {
 public:
@@ -17,6 +18,6 @@ public:
     // Draws page `index` (from 0) with the paper's top-left corner at the
     // painter's origin; the painter's units are `dotsPerInch` per inch.
     virtual void DrawPage(QPainter &painter, int index, double dotsPerInch) const = 0;
-    // Prints the pages through the system print dialog.
-    virtual void Print() const = 0;
+    // The name of the job in the printer's queue; may be empty.
+    virtual QString JobTitle() const = 0;
 };

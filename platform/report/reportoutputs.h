@@ -11,8 +11,8 @@ class QPainter;
 
 // The preview window: pages, navigation, zoom and a Print button.
 void ShowReportPreview(const TReportDocument &doc);
-// The system print dialog, then the chosen printer. False when nothing was
-// printed: the dialog was cancelled or the printout has no pages.
+// The printer, as every printout goes there (pageprinter.h). False when
+// nothing was printed: the dialog was cancelled or the printout has no pages.
 bool PrintReport(const TReportDocument &doc);
 void WriteReportRtf(const TReportDocument &doc, const QString &path);
 void WriteReportHtml(const TReportDocument &doc, const QString &path);

@@ -2,33 +2,12 @@
 
 #include "dialogs.h"
 #include "reportoutputs.h"
+#include "reportpages.h"
 
 #include <QApplication>
 
-namespace {
-
-// A recorded printout as the preview's pages; the preview keeps its own copy.
-class TReportPreviewPages : public IPagePreviewSource
-{
-public:
-    explicit TReportPreviewPages(const TReportDocument &doc) : m_document(doc) {}
-
-    int PageCount() const override { return int(m_document.Pages.size()); }
-    QSizeF PaperInches() const override { return m_document.PageSize; }
-    void DrawPage(QPainter &painter, int index, double dotsPerInch) const override
-    {
-        DrawReportPage(painter, m_document.Pages.at(index), dotsPerInch);
-    }
-    void Print() const override { PrintReport(m_document); }
-
-private:
-    const TReportDocument m_document;
-};
-
-}
-
 TfrmPrintPreview::TfrmPrintPreview(const TReportDocument &doc, QWidget *parent)
-    : TfrmPagePreview(std::make_unique<TReportPreviewPages>(doc), parent)
+    : TfrmPagePreview(std::make_unique<TReportPages>(doc), parent)
 {
     setObjectName(QStringLiteral("TfrmPrintPreview"));
     setWindowTitle(doc.Title.isEmpty() ? QStringLiteral("Print preview")

@@ -163,6 +163,11 @@ TRichPages::~TRichPages()
     m_doc.reset();
 }
 
+QSizeF TRichPages::PaperInches() const
+{
+    return m_setup.PaperMm / MmPerInch;
+}
+
 void TRichPages::DrawPage(QPainter &painter, int index, double dotsPerInch) const
 {
     if (index < 0 || index >= m_pageCount)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pagepreviewsource.h"
+
 #include <QMarginsF>
 #include <QSizeF>
 
@@ -39,7 +41,8 @@ bool HasRichContent(const QTextDocument &doc);
 // preview and PDF all draw from this, so they break pages at the same places:
 // the layout is made once at a fixed resolution, and each page is drawn by
 // scaling it to the device. Page breaks of the document start new pages.
-class TRichPages
+// A document's printout has no job title.
+class TRichPages : public IPagePreviewSource
 {
 public:
     // Layout units per inch; QPdfWriter and high-resolution printers draw at this.
@@ -47,14 +50,14 @@ public:
 
     // Lays out a copy of the document; the document itself is not touched.
     TRichPages(const QTextDocument &doc, const TRichPageSetup &setup);
-    ~TRichPages();
+    ~TRichPages() override;
 
-    int PageCount() const { return m_pageCount; }
+    int PageCount() const override { return m_pageCount; }
+    QSizeF PaperInches() const override;
+    void DrawPage(QPainter &painter, int index, double dotsPerInch) const override;
+    QString JobTitle() const override { return {}; }
+
     const TRichPageSetup &Setup() const { return m_setup; }
-
-    // Draws page `index` (from 0) with the paper's top-left corner at the
-    // painter's origin; the painter's units are `dotsPerInch` per inch.
-    void DrawPage(QPainter &painter, int index, double dotsPerInch) const;
 
     // The laid-out copy, in layout units (LayoutDpi per inch).
     const QTextDocument &Layout() const { return *m_doc; }

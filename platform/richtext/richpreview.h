@@ -6,11 +6,11 @@
 class QTextDocument;
 
 // The print preview of a document: its pages laid out for the setup, with a
-// Print button that opens the print dialog.
+// Print button that prints those pages.
 class TfrmRichPreview : public TfrmPagePreview
 {
     Q_OBJECT
 public:
-    // The document must outlive the window; its pages are laid out here.
+    // The pages are laid out here from a copy; the document may go afterwards.
     TfrmRichPreview(const QTextDocument &doc, const TRichPageSetup &setup, QWidget *parent = nullptr);
 };

@@ -340,6 +340,57 @@ private Q_SLOTS:
 #endif
     }
 
+    void longTitleWrapsWithinTheColumn_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("one line") << "School visit" << false;
+        QTest::newRow("several lines")
+            << "Telephone call with the head teacher and the special needs coordinator about the classroom "
+               "assistant's hours, the sensory breaks, the seating plan and the handwriting programme for the "
+               "autumn term"
+            << true;
+        QTest::newRow("one word wider than the column") << QString(120, u'W') << true;
+    }
+
+    // "Title: " and the title keep to the column in their bold font; "Details:"
+    // follows one empty line below the title's last line, the body right after.
+    void longTitleWrapsWithinTheColumn()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, wraps);
+        TfrmNoteEditor editor;
+        editor.ui()->edtTitle->setText(title);
+        editor.ui()->memNote->setPlainText(QStringLiteral("Short body."));
+
+        const TReportDocument doc = editor.NotePrintJob().Record();
+        QCOMPARE(doc.Pages.size(), 1);
+        const QList<TTextItem> &items = doc.Pages[0].Items;
+        QVERIFY(items.size() >= 3);
+        const TTextItem &details = items[items.size() - 2];
+        const TTextItem &body = items.last();
+        QCOMPARE(details.Text, QStringLiteral("Details:"));
+        QCOMPARE(body.Text, QStringLiteral("Short body."));
+        const QList<TTextItem> lines = items.mid(0, items.size() - 2);   // a new note has no information line
+        QCOMPARE(lines.size() > 1, wraps);
+
+        QString printed;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            printed += lines[i].Text;
+            QCOMPARE(lines[i].Font, (TReportFont{QStringLiteral("Arial"), 10, true}));
+            QVERIFY2(lines[i].X >= 0.5 - 1e-9 && lines[i].X + lines[i].Width <= 7.0 + 1e-6,
+                     qPrintable(QStringLiteral("%1 to %2 in").arg(lines[i].X).arg(lines[i].X + lines[i].Width)));
+            if (i > 0)
+                QVERIFY(qAbs(lines[i].Top - (lines[i - 1].Top + lines[i - 1].Height)) < 1e-9);
+        }
+        QCOMPARE(printed.remove(u' '), QString(QStringLiteral("Title: ") + title).remove(u' '));
+
+        const double line = lines.last().Height;
+        QVERIFY(qAbs(details.Top - (lines.last().Top + 2 * line)) < 1e-9);
+        QVERIFY(qAbs(body.Top - (details.Top + line)) < 1e-9);
+        QCOMPARE(body.X, 0.5);
+    }
+
     void cleanup()
     {
         QTRY_VERIFY(std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),

@@ -1,4 +1,5 @@
 #include "datetime.h"
+#include "pdftext.h"
 #include "printjob.h"
 #include "query.h"
 #include "scripteddialogs.h"
@@ -405,6 +406,87 @@ private Q_SLOTS:
 #else
         QSKIP("Qt Pdf is not linked: the printed PDF is not read back");
 #endif
+    }
+
+    void longTitleWrapsWithinTheColumn_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("one line") << "Fine motor skills" << false;
+        QTest::newRow("several lines")
+            << "Review of the sensory integration programme with both parents, the class teacher and the "
+               "school's occupational therapist before the summer holidays begin"
+            << true;
+        QTest::newRow("one word wider than the column") << QString(90, u'W') << true;
+    }
+
+    // The title keeps to the column in its own font, and the notes start below its last line.
+    void longTitleWrapsWithinTheColumn()
+    {
+        QFETCH(QString, title);
+        QFETCH(bool, wraps);
+        TfrmSessionEditor editor;
+        editor.ui()->edtTitle->setText(title);
+        editor.ui()->memNotes->setPlainText(QStringLiteral("Short notes."));
+
+        const TReportDocument doc = editor.SessionPrintJob().Record();
+        QCOMPARE(doc.Pages.size(), 1);
+        const TReportFont titleFont{QStringLiteral("Arial"), 14, true};
+        QList<TTextItem> lines;
+        QString printed;
+        for (const TTextItem &item : doc.Pages[0].Items) {
+            if (item.Font == titleFont) {
+                lines << item;
+                printed += item.Text;
+            }
+        }
+        QCOMPARE(lines.size() > 1, wraps);
+        // Every character of the title is printed, in order; only blanks where a line breaks go.
+        QCOMPARE(printed.remove(u' '), QString(title).remove(u' '));
+        QCOMPARE(lines.first().Top, 0.6);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(lines[i].X >= 0.5 - 1e-9 && lines[i].X + lines[i].Width <= 7.0 + 1e-6,
+                     qPrintable(QStringLiteral("%1 to %2 in").arg(lines[i].X).arg(lines[i].X + lines[i].Width)));
+            if (i > 0)
+                QVERIFY(qAbs(lines[i].Top - (lines[i - 1].Top + lines[i - 1].Height)) < 1e-9);
+        }
+
+        const TTextItem &body = doc.Pages[0].Items.last();
+        QCOMPARE(body.Text, QStringLiteral("Short notes."));
+        QCOMPARE(body.X, 0.5);
+        const double titleBottom = lines.last().Top + lines.last().Height;
+        // A title of one line leaves the notes where they always were.
+        QVERIFY2(qAbs(body.Top - std::max(1.0, titleBottom)) < 1e-9,
+                 qPrintable(QStringLiteral("notes at %1 in, title down to %2 in").arg(body.Top).arg(titleBottom)));
+    }
+
+    // What reaches the paper: every word of a long title, all of it inside the column.
+    void longTitleStaysOnThePrintedPage()
+    {
+        TScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("session.pdf"));
+        dialogs.PrintOutputs << TPrintOutput{TPrintOutput::PdfFile, path};
+        const QString title = QStringLiteral("Review of the sensory integration programme with both parents, the "
+                                             "class teacher and the school's occupational therapist in June");
+        TfrmSessionEditor editor;
+        editor.ui()->edtTitle->setText(title);
+        editor.ui()->memNotes->setPlainText(QStringLiteral("Short notes."));
+        editor.ui()->btnPrint->click();
+
+        const QStringList pages = PageTexts(path);
+        QCOMPARE(pages.size(), 1);
+        const QStringList words = WordsOf(pages.first());
+        const qsizetype first = words.indexOf(QStringLiteral("Review"));
+        QVERIFY(first > 0);
+        QCOMPARE(words.mid(first), WordsOf(title) + WordsOf(QStringLiteral("Short notes.")));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(path), QPdfDocument::Error::None);
+        for (const QPolygonF &line : pdf.getAllText(0).bounds()) {
+            const QRectF box = line.boundingRect();
+            QVERIFY2(box.left() >= 0.5 * 72 - 1 && box.right() <= 7.0 * 72 + 1,
+                     qPrintable(QStringLiteral("text from %1 to %2 pt").arg(box.left()).arg(box.right())));
+        }
     }
 
     void cleanup()

@@ -53,7 +53,7 @@ public:
         }
         painter.fillRect(QRectF(dotsPerInch, dotsPerInch, dotsPerInch, dotsPerInch), Qt::black);
     }
-    void Print() const override {}
+    QString JobTitle() const override { return {}; }
 
 private:
     int m_pageCount;

@@ -22,8 +22,10 @@
 #include <pwd.h>
 #include <unistd.h>
 
-// Printing: the system print dialog through the dialog seam, the pages and
-// copies it asks for, and a real job through a CUPS queue that prints to PDF.
+// Printing a printout: its title and paper in the print dialog, its pages on
+// the printer, a print job that prints nothing, and a real job through a CUPS
+// queue that prints to PDF. Page ranges and copies are the printer path's
+// own (tests/platform/tst_pageprinter.cpp).
 class TestReportPrinter : public QObject
 {
     Q_OBJECT
@@ -33,10 +35,9 @@ private Q_SLOTS:
     void cleanupTestCase();
     void cleanup();
     void printDialogIsSetUpForTheDocument();
-    void printsChosenPagesAndCopiesUncollated_data();
-    void printsChosenPagesAndCopiesUncollated();
-    void emptyDocumentAsksNothing();
-    void cancelledPrintDialogIsNoPrintout();
+    void printsEveryPageFromThePapersCorner();
+    void printerOutputThatPrintsNothing_data();
+    void printerOutputThatPrintsNothing();
     void printsThroughCupsQueue();
 
 private:
@@ -270,33 +271,10 @@ void TestReportPrinter::printDialogIsSetUpForTheDocument()
     QCOMPARE(dialogs.Requests.first().text, QStringLiteral("dlgPrint"));
 }
 
-void TestReportPrinter::printsChosenPagesAndCopiesUncollated_data()
+// The recorded pages reach the printer (here printing to a PDF file) as they were
+// recorded, one inch from the paper's corner.
+void TestReportPrinter::printsEveryPageFromThePapersCorner()
 {
-    QTest::addColumn<bool>("accept");
-    QTest::addColumn<int>("fromPage");   // 0: all pages
-    QTest::addColumn<int>("toPage");
-    QTest::addColumn<int>("copies");
-    QTest::addColumn<QStringList>("expected");
-
-    QTest::newRow("all pages") << true << 0 << 0 << 1
-                               << QStringList{"Page one", "Page two", "Page three"};
-    QTest::newRow("range, two copies, each page repeated")
-        << true << 2 << 3 << 2 << QStringList{"Page two", "Page two", "Page three", "Page three"};
-    QTest::newRow("one page, three copies") << true << 1 << 1 << 3
-                                            << QStringList{"Page one", "Page one", "Page one"};
-    QTest::newRow("range beyond the last page") << true << 3 << 9 << 1 << QStringList{"Page three"};
-    QTest::newRow("cancelled") << false << 0 << 0 << 1 << QStringList();
-}
-
-// The printer, here printing to a PDF file, gets the pages the dialog asked for.
-void TestReportPrinter::printsChosenPagesAndCopiesUncollated()
-{
-    QFETCH(bool, accept);
-    QFETCH(int, fromPage);
-    QFETCH(int, toPage);
-    QFETCH(int, copies);
-    QFETCH(QStringList, expected);
-
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
@@ -305,21 +283,11 @@ void TestReportPrinter::printsChosenPagesAndCopiesUncollated()
         QPrinter *printer = static_cast<QPrintDialog &>(dialog).printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
-        if (fromPage > 0) {
-            printer->setPrintRange(QPrinter::PageRange);
-            printer->setFromTo(fromPage, toPage);
-        }
-        printer->setCopyCount(copies);
-        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+        return int(QDialog::Accepted);
     };
 
-    PrintReport(NumberedPages({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
-
-    if (!accept) {
-        QVERIFY(!QFile::exists(path));
-        return;
-    }
-    QCOMPARE(PageTexts(path), expected);
+    QVERIFY(PrintReport(NumberedPages({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")})));
+    QCOMPARE(PageTexts(path), (QStringList{"Page one", "Page two", "Page three"}));
 
     // Full-page mode: the text stands one inch from the paper's corner, on A4.
     QPdfDocument pdf;
@@ -332,22 +300,36 @@ void TestReportPrinter::printsChosenPagesAndCopiesUncollated()
              qPrintable(QStringLiteral("text at %1, %2 pt").arg(text.left()).arg(text.top())));
 }
 
-void TestReportPrinter::emptyDocumentAsksNothing()
+void TestReportPrinter::printerOutputThatPrintsNothing_data()
 {
-    TScriptedDialogs dialogs;
-    QVERIFY(!PrintReport(TReportDocument()));
-    QVERIFY(dialogs.Requests.isEmpty());
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QStringList>("asked");   // the kinds of request, in order
+    QTest::newRow("empty printout: told, no print dialog")
+        << true << QStringList{QStringLiteral("print"), QStringLiteral("message")};
+    QTest::newRow("cancelled print dialog")
+        << false << QStringList{QStringLiteral("print"), QStringLiteral("exec")};
 }
 
-void TestReportPrinter::cancelledPrintDialogIsNoPrintout()
+// A print job sent to the printer that prints nothing answers false.
+void TestReportPrinter::printerOutputThatPrintsNothing()
 {
+    QFETCH(bool, empty);
+    QFETCH(QStringList, asked);
     TScriptedDialogs dialogs;
     dialogs.PrintOutputs << TPrintOutput{TPrintOutput::Printer, {}};
     dialogs.ExecHandlers << [](QDialog &) { return int(QDialog::Rejected); };
     TPrintJob job;
-    job.OnPrint = [](TReportCanvas &canvas) { canvas.Print(QStringLiteral("text")); };
+    if (!empty)
+        job.OnPrint = [](TReportCanvas &canvas) { canvas.Print(QStringLiteral("text")); };
     QVERIFY(!job.Execute());
-    QCOMPARE(dialogs.Requests.size(), 2);   // the output choice, then the print dialog
+    QStringList kinds;
+    for (const TScriptedDialogs::TRequest &request : dialogs.Requests)
+        kinds << request.kind;
+    QCOMPARE(kinds, asked);
+    if (empty)
+        QCOMPARE(dialogs.Requests.last().text, QStringLiteral("Nothing to print!"));
+    else
+        QCOMPARE(dialogs.Requests.last().text, QStringLiteral("dlgPrint"));
 }
 
 // A real job through CUPS: the print dialog chooses the queue, cups-pdf

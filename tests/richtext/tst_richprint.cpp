@@ -1,4 +1,3 @@
-#include "errors.h"
 #include "pageview.h"
 #include "pdftext.h"
 #include "richdecorations.h"
@@ -11,7 +10,6 @@
 #include "testmain.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -27,8 +25,10 @@
 #include <QLabel>
 #include <QToolButton>
 
-// Pagination, what is drawn besides Qt's own drawing, the print path with
-// its dialog, page range and copies, and the preview window.
+// Pagination, what is drawn besides Qt's own drawing, a document's pages on
+// the printer, and the preview window. Page ranges, copies, an empty
+// printout and printer failures are the printer path's own
+// (tests/platform/tst_pageprinter.cpp).
 class TestRichPrint : public QObject
 {
     Q_OBJECT
@@ -42,10 +42,7 @@ private Q_SLOTS:
     void decorationsOnPrintedPages();
     void decorationsOnScreen();
     void printDialogIsSetUp();
-    void printsChosenPagesAndCopies_data();
-    void printsChosenPagesAndCopies();
-    void nothingToPrint();
-    void unwritablePrintFileIsAnError();
+    void printsEveryPageWithinTheMargins();
     void previewShowsPagesAndPrints();
     void previewOfEmptyDocumentShowsNothing();
 };
@@ -93,7 +90,7 @@ QAbstractButton *Button(const QDialog &dialog, const char *name)
 }
 
 // The scripted answer to the print dialog: print into a PDF file.
-std::function<int(QDialog &)> PrintInto(const QString &path, int fromPage = 0, int toPage = 0, int copies = 1)
+std::function<int(QDialog &)> PrintInto(const QString &path)
 {
     return [=](QDialog &dialog) {
         auto *printDialog = qobject_cast<QPrintDialog *>(&dialog);
@@ -102,11 +99,6 @@ std::function<int(QDialog &)> PrintInto(const QString &path, int fromPage = 0, i
         QPrinter *printer = printDialog->printer();
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(path);
-        if (fromPage > 0) {
-            printer->setPrintRange(QPrinter::PageRange);
-            printer->setFromTo(fromPage, toPage);
-        }
-        printer->setCopyCount(copies);
         return int(QDialog::Accepted);
     };
 }
@@ -361,35 +353,17 @@ void TestRichPrint::printDialogIsSetUp()
     QCOMPARE(dialogs.Requests.first().text, QStringLiteral("dlgPrint"));
 }
 
-void TestRichPrint::printsChosenPagesAndCopies_data()
+// The printer (here writing a PDF) gets every page on the document's paper.
+void TestRichPrint::printsEveryPageWithinTheMargins()
 {
-    QTest::addColumn<int>("fromPage");   // 0: all pages
-    QTest::addColumn<int>("toPage");
-    QTest::addColumn<int>("copies");
-    QTest::addColumn<QStringList>("expected");
-
-    QTest::newRow("all pages") << 0 << 0 << 1 << QStringList{"One", "Two", "Three"};
-    QTest::newRow("range, two copies, each page repeated") << 2 << 3 << 2
-                                                           << QStringList{"Two", "Two", "Three", "Three"};
-    QTest::newRow("range beyond the last page") << 3 << 9 << 1 << QStringList{"Three"};
-}
-
-// The printer (here writing a PDF) gets the pages and copies the dialog asked for.
-void TestRichPrint::printsChosenPagesAndCopies()
-{
-    QFETCH(int, fromPage);
-    QFETCH(int, toPage);
-    QFETCH(int, copies);
-    QFETCH(QStringList, expected);
-
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("printed.pdf"));
     TScriptedDialogs dialogs;
-    dialogs.ExecHandlers << PrintInto(path, fromPage, toPage, copies);
+    dialogs.ExecHandlers << PrintInto(path);
     const std::unique_ptr<QTextDocument> doc = Paragraphs({QStringLiteral("One"), QStringLiteral("|Two"),
                                                            QStringLiteral("|Three")});
     QVERIFY(PrintRichDocument(*doc));
-    QCOMPARE(PageTexts(path), expected);
+    QCOMPARE(PageTexts(path), (QStringList{"One", "Two", "Three"}));
 
     // The page is the document's paper, the text 20 mm in from its corner.
     QPdfDocument pdf;
@@ -401,32 +375,6 @@ void TestRichPrint::printsChosenPagesAndCopies()
     const double margin = 20 / MmPerInch * 72;
     QVERIFY2(qAbs(first.left() - margin) < 1.5 && first.top() > margin - 0.5 && first.top() < margin + 4,
              qPrintable(QStringLiteral("%1, %2 pt").arg(first.left()).arg(first.top())));
-}
-
-void TestRichPrint::nothingToPrint()
-{
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("printed.pdf"));
-    TScriptedDialogs dialogs;
-    dialogs.ExecHandlers << PrintInto(path);
-    QTextDocument empty;
-    QVERIFY(!PrintRichDocument(empty));
-    const QList<TScriptedDialogs::TRequest> messages = dialogs.Messages();
-    QCOMPARE(messages.size(), 1);
-    QCOMPARE(messages.first().text, QStringLiteral("Nothing to print!"));
-    QCOMPARE(messages.first().icon, TMsgIcon::Error);
-    QCOMPARE(messages.first().buttons, TMsgButtons::Ok);
-    QVERIFY(!QFile::exists(path));
-}
-
-void TestRichPrint::unwritablePrintFileIsAnError()
-{
-    QTemporaryDir folder;
-    TScriptedDialogs dialogs;
-    dialogs.ExecHandlers << PrintInto(folder.filePath(QStringLiteral("missing/printed.pdf")));
-    const std::unique_ptr<QTextDocument> doc = Paragraphs({QStringLiteral("Text")});
-    QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
-    QVERIFY_THROWS_EXCEPTION(EKavroError, PrintRichDocument(*doc));
 }
 
 // The preview opens at the first page, turns pages, zooms, and its Print
