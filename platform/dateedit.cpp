@@ -32,17 +32,15 @@ QDate TDateEdit::TypedDate(const QString &text) const
     return date;
 }
 
-QValidator::State TDateEdit::validate(QString &input, int &pos) const
+QValidator::State TDateEdit::validate(QString &input, int &) const
 {
-    Q_UNUSED(pos)
     // Every text may stand while typing; only a real date is taken.
     return TypedDate(input).isValid() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
-void TDateEdit::fixup(QString &input) const
+void TDateEdit::fixup(QString &) const
 {
     // A text that is no date is never bent into one: the picker keeps its date.
-    Q_UNUSED(input)
 }
 
 QDateTime TDateEdit::dateTimeFromText(const QString &text) const

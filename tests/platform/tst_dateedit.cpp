@@ -41,6 +41,7 @@ private Q_SLOTS:
     void typedDateIsTaken_data();
     void typedDateIsTaken();
     void tabbingThroughTakesTheDate();
+    void editingPartOfTheDate();
     void arrowKeysStepTheFieldAtTheCursor_data();
     void arrowKeysStepTheFieldAtTheCursor();
     void calendarPopupPicksADate();
@@ -162,6 +163,25 @@ void TestDateEdit::tabbingThroughTakesTheDate()
     QCOMPARE(TextOf(*edit)->text(), QStringLiteral("03/03/2015"));
 }
 
+void TestDateEdit::editingPartOfTheDate()
+{
+    TDateEdit edit;
+    edit.setDate(QDate(2015, 3, 3));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+
+    // Typing at the cursor is plain editing: the year's last two digits go, two others come.
+    QTest::keyClick(&edit, Qt::Key_End);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QCOMPARE(TextOf(edit)->text(), QStringLiteral("03/03/20"));
+    QTest::keyClicks(&edit, QStringLiteral("16"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+
+    QCOMPARE(edit.date(), QDate(2016, 3, 3));
+    QCOMPARE(TextOf(edit)->text(), QStringLiteral("03/03/2016"));
+}
+
 void TestDateEdit::arrowKeysStepTheFieldAtTheCursor_data()
 {
     QTest::addColumn<QString>("locale");
@@ -171,15 +191,16 @@ void TestDateEdit::arrowKeysStepTheFieldAtTheCursor_data()
     QTest::addColumn<int>("rights");
     QTest::addColumn<int>("key");
     QTest::addColumn<QDate>("expected");
+    QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("selected");
 
-    QTest::newRow("day up into next month") << "en_GB" << "" << 1 << int(Qt::Key_Up) << QDate(2015, 2, 1) << "01";
-    QTest::newRow("month down into last year") << "en_GB" << "" << 3 << int(Qt::Key_Down) << QDate(2014, 12, 31) << "12";
-    QTest::newRow("year up") << "en_GB" << "" << 10 << int(Qt::Key_Up) << QDate(2016, 1, 31) << "2016";
-    QTest::newRow("year page down") << "en_GB" << "" << 8 << int(Qt::Key_PageDown) << QDate(2005, 1, 31) << "2005";
-    QTest::newRow("month first") << "en_US" << "" << 0 << int(Qt::Key_Down) << QDate(2014, 12, 31) << "12";
-    QTest::newRow("day after month") << "en_US" << "" << 2 << int(Qt::Key_Up) << QDate(2015, 2, 1) << "1";
-    QTest::newRow("from a typed date") << "en_GB" << "3/3/15" << 6 << int(Qt::Key_Up) << QDate(2016, 3, 3) << "2016";
+    QTest::newRow("day up into next month") << "en_GB" << "" << 1 << int(Qt::Key_Up) << QDate(2015, 2, 1) << "01/02/2015" << "01";
+    QTest::newRow("month down into last year") << "en_GB" << "" << 3 << int(Qt::Key_Down) << QDate(2014, 12, 31) << "31/12/2014" << "12";
+    QTest::newRow("year up") << "en_GB" << "" << 10 << int(Qt::Key_Up) << QDate(2016, 1, 31) << "31/01/2016" << "2016";
+    QTest::newRow("year page down") << "en_GB" << "" << 8 << int(Qt::Key_PageDown) << QDate(2005, 1, 31) << "31/01/2005" << "2005";
+    QTest::newRow("month first") << "en_US" << "" << 0 << int(Qt::Key_Down) << QDate(2014, 12, 31) << "12/31/2014" << "12";
+    QTest::newRow("day after month") << "en_US" << "" << 2 << int(Qt::Key_Up) << QDate(2015, 2, 1) << "2/1/2015" << "1";
+    QTest::newRow("from a typed date") << "en_GB" << "3/3/15" << 6 << int(Qt::Key_Up) << QDate(2016, 3, 3) << "03/03/2016" << "2016";
 }
 
 void TestDateEdit::arrowKeysStepTheFieldAtTheCursor()
@@ -189,6 +210,7 @@ void TestDateEdit::arrowKeysStepTheFieldAtTheCursor()
     QFETCH(int, rights);
     QFETCH(int, key);
     QFETCH(QDate, expected);
+    QFETCH(QString, shown);
     QFETCH(QString, selected);
 
     QLocale::setDefault(QLocale(locale));
@@ -207,7 +229,7 @@ void TestDateEdit::arrowKeysStepTheFieldAtTheCursor()
     QTest::keyClick(&edit, Qt::Key(key));
 
     QCOMPARE(edit.date(), expected);
-    QCOMPARE(TextOf(edit)->text(), QLocale().toString(expected, edit.displayFormat()));
+    QCOMPARE(TextOf(edit)->text(), shown);
     QCOMPARE(TextOf(edit)->selectedText(), selected);
 }
 
