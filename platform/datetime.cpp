@@ -85,3 +85,9 @@ QDate YearsBefore(const QDate &date, int years)
         result = QDate(year, date.month(), QDate(year, date.month(), 1).daysInMonth());
     return result;
 }
+
+int ExpandTwoDigitYear(int twoDigitYear, const QDate &today)
+{
+    const int year = today.year() - today.year() % 100 + twoDigitYear;
+    return year > today.year() ? year - 100 : year;
+}

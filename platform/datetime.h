@@ -24,3 +24,8 @@ QString DateTimeText(TDateTime serial);
 // The same day and month `years` years earlier; 29 February falls back to
 // 28 February when the target year has no leap day.
 QDate YearsBefore(const QDate &date, int years);
+
+// The full year a two-digit year (0 to 99) stands for: the latest year ending
+// in those digits that is not after today's year ("15" in 2026 is 2015, "30"
+// is 1930).
+int ExpandTwoDigitYear(int twoDigitYear, const QDate &today);
