@@ -238,6 +238,11 @@ void TfrmMain::showEvent(QShowEvent *event)
 
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    // A client being added or edited keeps its typed values unless the user lets them go.
+    if (!m_records->FinishClientEdit()) {
+        event->ignore();
+        return;
+    }
     m_organiser->StoreFocusedSlot();
     event->accept();
 }

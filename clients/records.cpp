@@ -11,7 +11,6 @@
 #include "reportproject.h"
 #include "settings.h"
 
-#include <QLocale>
 #include <QStackedWidget>
 #include <QTabBar>
 
@@ -22,7 +21,6 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
     , m_settings(settings)
 {
     m_ui->setupUi(this);
-    m_ui->dtDOB->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     m_ui->lvSearchResults->SetColumns({QStringLiteral("Client ID"), QStringLiteral("Client name"),
                                        QStringLiteral("Address"), QStringLiteral("School/Organisation")});
     m_ui->lvSessions->SetColumns({QStringLiteral("ID"), QStringLiteral("Description"), QStringLiteral("Date")});

@@ -1,9 +1,11 @@
 #include "about.h"
 #include "accounts.h"
+#include "labelededit.h"
 #include "main.h"
 #include "organiser.h"
 #include "otexchange.h"
 #include "programfolder.h"
+#include "query.h"
 #include "records.h"
 #include "reports.h"
 #include "scripteddialogs.h"
@@ -344,6 +346,40 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
         f.ui().mnuExit->trigger();
         QVERIFY(!f.main->isVisible());
+    }
+
+    void closingAsksAboutTypedClientChanges_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("clients");
+        QTest::newRow("Yes saves and closes") << int(TMsgAnswer::Yes) << true << 1;
+        QTest::newRow("No discards and closes") << int(TMsgAnswer::No) << true << 0;
+        QTest::newRow("Cancel stays open") << int(TMsgAnswer::Cancel) << false << 0;
+    }
+
+    void closingAsksAboutTypedClientChanges()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(int, clients);
+        TMainFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        f.ui().mnuNewClientRecord->trigger();
+        TLabeledEdit *lastName = f.main->fmeRecords()->ui()->ledtLastName;
+        QVERIFY(lastName->isVisible());
+        QTest::keyClicks(lastName->lineEdit(), QStringLiteral("Park"));
+        f.dialogs.MessageAnswers << TMsgAnswer(answer);
+        f.ui().mnuExit->trigger();
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().text, QStringLiteral("Save the changes to this client?"));
+        QCOMPARE(f.main->isVisible(), !closed);
+        TQuery query(f.db.conn);
+        query.SetSQL(QStringLiteral("SELECT count(*) AS n FROM client WHERE ledtLastName = ?"), {QStringLiteral("Park")});
+        query.Open();
+        QCOMPARE(query.FieldByName(QStringLiteral("n")).AsInteger(), clients);
+        f.main->hide();
     }
 
     void cleanup()

@@ -1,5 +1,6 @@
 #include "client.h"
 #include "connection.h"
+#include "datetime.h"
 #include "dialogs.h"
 #include "labelededit.h"
 #include "query.h"
@@ -614,6 +615,37 @@ private Q_SLOTS:
         f.dialogs.ClearRequests();
         QTest::keyClick(f.ui().lvSearchResults, Qt::Key_Return);
         QCOMPARE(f.dialogs.Messages().size(), deletedMeanwhile ? 1 : 0);
+    }
+
+    void typedDateOfBirthIsStored_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("expected");
+        QTest::newRow("whole date") << "03/03/2015" << QDate(2015, 3, 3);
+        QTest::newRow("no leading zeros") << "3/3/2015" << QDate(2015, 3, 3);
+        QTest::newRow("two-digit year") << "3/3/15" << QDate(2015, 3, 3);
+    }
+
+    void typedDateOfBirthIsStored()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, expected);
+        TRecordsFixture f;
+        QVERIFY(f.Show());
+        f.screen->NewClient();
+        f.Type(f.ui().ledtLastName, QStringLiteral("Park"));
+        f.ui().dtDOB->setFocus();
+        QTest::keyClick(f.ui().dtDOB, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(f.ui().dtDOB, typed);
+        f.ui().btnNewClient->setFocus();   // leaving the field, as a click on Add does
+        f.ui().btnNewClient->click();
+        QCOMPARE(f.screen->Layout(), TDetailsLayout::View);
+        QCOMPARE(f.ui().dtDOB->date(), expected);
+        QCOMPARE(f.ui().lblAge->text(), TClient::AgeText(expected, QDate::currentDate()));
+        TQuery query(f.db.conn);
+        query.SetSQL(QStringLiteral("SELECT dtDOB FROM client WHERE id = ?"), {f.screen->ClientId()});
+        query.Open();
+        QCOMPARE(SerialToDateTime(query.FieldByName(QStringLiteral("dtDOB")).AsDateTime()).date(), expected);
     }
 
     void editsStopAtFiftyCharacters()
