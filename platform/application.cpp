@@ -15,7 +15,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         ReportError(error);
     } catch (...) {
-        ShowError(QStringLiteral("An unexpected error occurred."));
+        ReportUnknownError();
     }
     return false;
 }
@@ -26,4 +26,9 @@ void TApplication::ReportError(const std::exception &error)
         ShowError(kavroError->text());
     else
         ShowError(QString::fromLocal8Bit(error.what()));
+}
+
+void TApplication::ReportUnknownError()
+{
+    ShowError(QStringLiteral("An unexpected error occurred."));
 }

@@ -12,6 +12,9 @@ public:
     TApplication(int &argc, char **argv);
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows an error caught at an event boundary. Every handler of the program ends here.
+    // Shows an error caught at an event boundary or a guarded slot. Every
+    // handler of the program ends here.
     static void ReportError(const std::exception &error);
+    // The same for something thrown that is no std::exception.
+    static void ReportUnknownError();
 };
