@@ -27,7 +27,7 @@ public:
     // holds none. Database errors reach the caller.
     QString GetDataFileVersion(TConnection &conn) const;
 
-    int DateOffset = 10;    // default age of a new client, in years
+    int DateOffset = 10;    // default age of a new client, in years, held to 0-150 when read
     QString DatabasePath;
     QString TempDir;        // scratch folder, created at start, never stored
     QString Signature;      // lines joined by CR LF
