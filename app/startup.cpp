@@ -36,8 +36,8 @@ TStartup::~TStartup()
 
 bool TStartup::Start()
 {
+    // No display name: Qt would add it to every window title ("KAVRO Login — KAVRO").
     QApplication::setApplicationName(QStringLiteral("KAVRO"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KAVRO"));
     LoadResources();
     m_splash = std::make_unique<TfrmSplash>();
 

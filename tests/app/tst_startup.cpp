@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -42,6 +43,31 @@ struct TProgramFolderFixture
     QString Folder() const { return dir.path() + u'/'; }
     QString Path(const QString &name) const { return Folder() + name; }
 };
+
+// The title the window system is given for a shown window. Qt's platform
+// windows add the application's display name, where one was set, to every
+// title that does not already end with it; applicationDisplayName() answers
+// the application name when none was set, so a changed name tells which.
+QString WindowManagerTitle(const QWidget &window)
+{
+    const QString title = window.windowHandle()->title();
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name + QStringLiteral(" probe"));
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const bool displayNameSet = displayName != QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name);
+    if (!displayNameSet || title.endsWith(displayName))
+        return title;
+    return title + QStringLiteral(" \u2014 ") + displayName;
+}
+
+// Adds an account, so that start-up asks for a login.
+void AddAccount(const QString &databasePath)
+{
+    TConnection conn;
+    conn.SetDatabase(databasePath, TdmAccess::DatabasePassword);
+    TUser(conn).Save(QStringLiteral("Jane"), QStringLiteral("Pw"));
+}
 
 int LoginWith(QDialog &dialog, const QString &name, const QString &password)
 {
@@ -204,6 +230,28 @@ private Q_SLOTS:
         QCOMPARE(startup.ExitCode(), 0);
         QVERIFY(startup.MainWindow() == nullptr);
         QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void windowTitlesAsShown()
+    {
+        TProgramFolderFixture folder;
+        QVERIFY(QFile::copy(TTestDatabase::BlankPath(), folder.Path(QStringLiteral("KAVRO.kdb"))));
+        AddAccount(folder.Path(QStringLiteral("KAVRO.kdb")));
+        TScriptedDialogs dialogs;
+        QString loginTitle;
+        dialogs.ExecHandlers << [&](QDialog &dialog) {
+            dialog.show();
+            if (QTest::qWaitForWindowExposed(&dialog))
+                loginTitle = WindowManagerTitle(dialog);
+            return LoginWith(dialog, QStringLiteral("Jane"), QStringLiteral("Pw"));
+        };
+        TStartup startup(folder.Folder());
+        QVERIFY(startup.Start());
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("KAVRO"));
+        QCOMPARE(startup.Login()->windowTitle(), QStringLiteral("KAVRO Login"));
+        QCOMPARE(loginTitle, QStringLiteral("KAVRO Login"));
+        QVERIFY(QTest::qWaitForWindowExposed(startup.MainWindow()));
+        QCOMPARE(WindowManagerTitle(*startup.MainWindow()), QStringLiteral("KAVRO"));
     }
 
     void cleanup()
