@@ -4,6 +4,7 @@
 #include "VersionInfo.h"
 #include "application.h"
 #include "errors.h"
+#include "guardedconnect.h"
 #include "settings.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@ TfrmAbout::TfrmAbout(TAppSettings &settings, TConnection &conn, QWidget *parent)
     setFixedSize(sizeHint().expandedTo(QSize(345, 242)));
     m_ui->Label2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);
-    connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    GuardedConnect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     m_ui->lblVersion->setText(GetFileVersionText(QString()));
     // A database error is shown, and the box still opens without the file version.

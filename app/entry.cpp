@@ -1,5 +1,6 @@
 #include "application.h"
 #include "programfolder.h"
+#include "qtdialogs.h"
 #include "startup.h"
 
 #include <unistd.h>
@@ -13,6 +14,9 @@ int main(int argc, char **argv)
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TApplication app(argc, argv);
+    // The real dialogs, installed before anything can ask the user.
+    TQtDialogs dialogs;
+    InstallDialogs(&dialogs);
     TStartup startup(ProgramFolder());
     if (!startup.Start())
         return startup.ExitCode();

@@ -2,6 +2,7 @@
 #include "ui_login.h"
 
 #include "dialogs.h"
+#include "guardedconnect.h"
 #include "user.h"
 
 TfrmLogin::TfrmLogin(TUser &user, QWidget *parent)
@@ -13,8 +14,8 @@ TfrmLogin::TfrmLogin(TUser &user, QWidget *parent)
     m_ui->setupUi(this);
     m_ui->ledtPassword->setEchoMode(QLineEdit::Password);
     setFixedSize(sizeHint().expandedTo(QSize(212, 133)));
-    connect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmLogin::btnOkClick);
-    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmLogin::btnOkClick);
+    GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfrmLogin::~TfrmLogin() = default;

@@ -4,6 +4,7 @@
 #include "about.h"
 #include "accounts.h"
 #include "dialogs.h"
+#include "guardedconnect.h"
 #include "organiser.h"
 #include "otexchange.h"
 #include "programfolder.h"
@@ -66,82 +67,82 @@ TfrmMain::~TfrmMain() = default;
 void TfrmMain::ConnectMenus()
 {
     Ui::TfrmMain &ui = *m_ui;
-    connect(ui.btnToggleToolMenu, &QToolButton::clicked, this, &TfrmMain::ToggleToolMenu);
-    connect(ui.btnRecords, &QPushButton::clicked, this, &TfrmMain::ShowRecords);
-    connect(ui.btnReports, &QPushButton::clicked, this, &TfrmMain::ShowReports);
-    connect(ui.btnOrganiser, &QPushButton::clicked, this, &TfrmMain::ShowOrganiser);
-    connect(ui.btnOtExchange, &QPushButton::clicked, this, &TfrmMain::ShowOTExchange);
-    connect(ui.btnTemplates, &QPushButton::clicked, this, &TfrmMain::ShowTemplates);
-    connect(ui.btnAccounts, &QPushButton::clicked, this, &TfrmMain::ShowAccounts);
+    GuardedConnect(ui.btnToggleToolMenu, &QToolButton::clicked, this, &TfrmMain::ToggleToolMenu);
+    GuardedConnect(ui.btnRecords, &QPushButton::clicked, this, &TfrmMain::ShowRecords);
+    GuardedConnect(ui.btnReports, &QPushButton::clicked, this, &TfrmMain::ShowReports);
+    GuardedConnect(ui.btnOrganiser, &QPushButton::clicked, this, &TfrmMain::ShowOrganiser);
+    GuardedConnect(ui.btnOtExchange, &QPushButton::clicked, this, &TfrmMain::ShowOTExchange);
+    GuardedConnect(ui.btnTemplates, &QPushButton::clicked, this, &TfrmMain::ShowTemplates);
+    GuardedConnect(ui.btnAccounts, &QPushButton::clicked, this, &TfrmMain::ShowAccounts);
 
-    connect(ui.mnuNew, &QMenu::aboutToShow, this, &TfrmMain::mnuNewShow);
-    connect(ui.mnuNewClientRecord, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNew, &QMenu::aboutToShow, this, &TfrmMain::mnuNewShow);
+    GuardedConnect(ui.mnuNewClientRecord, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->NewClient();
     });
-    connect(ui.mnuNewClientDocumentEditor, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewClientDocumentEditor, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgDocuments);
         m_records->NewDocument();
     });
-    connect(ui.mnuNewClientDocumentImport, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewClientDocumentImport, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgDocuments);
         m_records->ImportDocument();
     });
-    connect(ui.mnuNewClientSession, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewClientSession, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgSessions);
         m_records->NewSession();
     });
-    connect(ui.mnuNewClientNote, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewClientNote, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgNotes);
         m_records->NewNote();
     });
-    connect(ui.mnuNewTemplate, &QAction::triggered, this, &TfrmMain::ShowTemplates);
-    connect(ui.mnuNewGeneralDocumentEditor, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewTemplate, &QAction::triggered, this, &TfrmMain::ShowTemplates);
+    GuardedConnect(ui.mnuNewGeneralDocumentEditor, &QAction::triggered, this, [this] {
         ShowReports();
         m_reports->NewDocument();
     });
-    connect(ui.mnuNewGeneralDocumentImport, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewGeneralDocumentImport, &QAction::triggered, this, [this] {
         ShowReports();
         m_reports->ImportDocument();
     });
-    connect(ui.mnuNewAppointment, &QAction::triggered, this,
-            [this] { ShowOrganiserPage(TfrmOrganiser::pgCalendar); });
-    connect(ui.mnuNewContact, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewAppointment, &QAction::triggered, this,
+                   [this] { ShowOrganiserPage(TfrmOrganiser::pgCalendar); });
+    GuardedConnect(ui.mnuNewContact, &QAction::triggered, this, [this] {
         ShowOrganiserPage(TfrmOrganiser::pgContacts);
         m_organiser->NewContact();
     });
-    connect(ui.mnuNewTask, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewTask, &QAction::triggered, this, [this] {
         ShowOrganiserPage(TfrmOrganiser::pgToDo);
         m_organiser->NewTask();
     });
-    connect(ui.mnuNewOrganiserNote, &QAction::triggered, this, [this] {
+    GuardedConnect(ui.mnuNewOrganiserNote, &QAction::triggered, this, [this] {
         ShowOrganiserPage(TfrmOrganiser::pgNotes);
         m_organiser->NewNote();
     });
-    connect(ui.mnuExit, &QAction::triggered, this, &QWidget::close);
+    GuardedConnect(ui.mnuExit, &QAction::triggered, this, &QWidget::close);
 
-    connect(ui.mnuViewRecords, &QAction::triggered, this, &TfrmMain::ShowRecords);
-    connect(ui.mnuViewTemplates, &QAction::triggered, this, &TfrmMain::ShowTemplates);
-    connect(ui.mnuViewReports, &QAction::triggered, this, &TfrmMain::ShowReports);
-    connect(ui.mnuViewOrganiser, &QMenu::aboutToShow, this, &TfrmMain::ShowOrganiser);
-    connect(ui.mnuViewToday, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgToday); });
-    connect(ui.mnuViewCalendar, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgCalendar); });
-    connect(ui.mnuViewContacts, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgContacts); });
-    connect(ui.mnuViewToDo, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgToDo); });
-    connect(ui.mnuViewNotes, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgNotes); });
-    connect(ui.mnuViewAccounts, &QAction::triggered, this, &TfrmMain::ShowAccounts);
-    connect(ui.mnuOTExchange1, &QAction::triggered, this, &TfrmMain::ShowOTExchange);
+    GuardedConnect(ui.mnuViewRecords, &QAction::triggered, this, &TfrmMain::ShowRecords);
+    GuardedConnect(ui.mnuViewTemplates, &QAction::triggered, this, &TfrmMain::ShowTemplates);
+    GuardedConnect(ui.mnuViewReports, &QAction::triggered, this, &TfrmMain::ShowReports);
+    GuardedConnect(ui.mnuViewOrganiser, &QMenu::aboutToShow, this, &TfrmMain::ShowOrganiser);
+    GuardedConnect(ui.mnuViewToday, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgToday); });
+    GuardedConnect(ui.mnuViewCalendar, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgCalendar); });
+    GuardedConnect(ui.mnuViewContacts, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgContacts); });
+    GuardedConnect(ui.mnuViewToDo, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgToDo); });
+    GuardedConnect(ui.mnuViewNotes, &QAction::triggered, this, [this] { ShowOrganiserPage(TfrmOrganiser::pgNotes); });
+    GuardedConnect(ui.mnuViewAccounts, &QAction::triggered, this, &TfrmMain::ShowAccounts);
+    GuardedConnect(ui.mnuOTExchange1, &QAction::triggered, this, &TfrmMain::ShowOTExchange);
 
-    connect(ui.mnuOptions, &QAction::triggered, this, &TfrmMain::mnuOptionsClick);
-    connect(ui.mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
-    connect(ui.mnuHelpHelp, &QAction::triggered, this,
-            [this] { OpenProgramFile(QStringLiteral("kavro_help.chm")); });
-    connect(ui.mnuUserGuide, &QAction::triggered, this,
-            [this] { OpenProgramFile(QStringLiteral("user_guide.pdf")); });
+    GuardedConnect(ui.mnuOptions, &QAction::triggered, this, &TfrmMain::mnuOptionsClick);
+    GuardedConnect(ui.mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    GuardedConnect(ui.mnuHelpHelp, &QAction::triggered, this,
+                   [this] { OpenProgramFile(QStringLiteral("kavro_help.chm")); });
+    GuardedConnect(ui.mnuUserGuide, &QAction::triggered, this,
+                   [this] { OpenProgramFile(QStringLiteral("user_guide.pdf")); });
 }
 
 void TfrmMain::ShowSection(QWidget *section)

@@ -1,6 +1,8 @@
 #include "splash.h"
 #include "ui_splash.h"
 
+#include "guardedconnect.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -16,7 +18,7 @@ TfrmSplash::TfrmSplash(QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setInterval(DisplayMilliseconds);
-    connect(&Timer1, &QTimer::timeout, this, &TfrmSplash::Timer1Timer);
+    GuardedConnect(&Timer1, &QTimer::timeout, this, &TfrmSplash::Timer1Timer);
     Timer1.start();
 }
 

@@ -7,6 +7,7 @@
 #include "errors.h"
 #include "login.h"
 #include "main.h"
+#include "pathformessage.h"
 #include "records.h"
 #include "settings.h"
 #include "splash.h"
@@ -36,13 +37,13 @@ TStartup::~TStartup()
 
 bool TStartup::Start()
 {
+    // No display name: Qt would add it to every window title ("KAVRO Login — KAVRO").
     QApplication::setApplicationName(QStringLiteral("KAVRO"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KAVRO"));
     LoadResources();
     m_splash = std::make_unique<TfrmSplash>();
 
     m_database = std::make_unique<TdmAccess>(*m_settings, m_programFolder);
-    if (!m_database->DatabaseFound()) {
+    if (!TellDatabaseFound()) {
         m_exitCode = 1;
         return false;
     }
@@ -65,6 +66,10 @@ bool TStartup::Start()
         m_exitCode = 1;
         return false;
     }
+    // Only a file that answered as a data file is worth the warning.
+    if (m_database->Report().outcome == TDatabaseOutcome::ReadOnly)
+        ShowWarning(QStringLiteral("The data file \"%1\" is read-only. Changes cannot be saved to it.")
+                        .arg(PathForMessage(m_database->Report().path)));
     if (loginsEnabled && Dialogs().Exec(*m_login) != QDialog::Accepted)
         return false;
 
@@ -76,6 +81,26 @@ bool TStartup::Start()
     if (m_splash->isVisible())
         m_splash->raise();
     return true;
+}
+
+bool TStartup::TellDatabaseFound() const
+{
+    const TDatabaseReport &report = m_database->Report();
+    if (!report.copyError.isEmpty())
+        ShowError(report.copyError);
+    switch (report.outcome) {
+    case TDatabaseOutcome::Ready:
+    case TDatabaseOutcome::ReadOnly:
+        return true;
+    case TDatabaseOutcome::Empty:
+        ShowError(QStringLiteral("The data file \"%1\" is empty or damaged and cannot be opened.")
+                      .arg(PathForMessage(report.path)));
+        return false;
+    case TDatabaseOutcome::Missing:
+        ShowError(QStringLiteral("Unable to locate database \r\rPath:") + PathForMessage(report.path));
+        return false;
+    }
+    return false;
 }
 
 int TStartup::Run()

@@ -36,6 +36,8 @@ public:
     TfrmMain *MainWindow() const { return m_main.get(); }
 
 private:
+    // Tells the user what the database module found; false when the program must end.
+    bool TellDatabaseFound() const;
     void Shutdown();
 
     QString m_programFolder;

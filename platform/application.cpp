@@ -3,9 +3,35 @@
 #include "dialogs.h"
 #include "errors.h"
 
+#include <QProxyStyle>
+#include <QStyle>
+
+namespace {
+// The platform's style with the program's own password character, so that
+// every password box of every window shows "*".
+class TProgramStyle : public QProxyStyle
+{
+public:
+    explicit TProgramStyle(const QString &baseStyle)
+        : QProxyStyle(baseStyle)
+    {
+    }
+
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+}
+
 TApplication::TApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // Built on the style Qt chose (or the one asked for with -style); the application owns it.
+    setStyle(new TProgramStyle(style()->name()));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
@@ -15,7 +41,7 @@ bool TApplication::notify(QObject *receiver, QEvent *event)
     } catch (const std::exception &error) {
         ReportError(error);
     } catch (...) {
-        ShowError(QStringLiteral("An unexpected error occurred."));
+        ReportUnknownError();
     }
     return false;
 }
@@ -26,4 +52,9 @@ void TApplication::ReportError(const std::exception &error)
         ShowError(kavroError->text());
     else
         ShowError(QString::fromLocal8Bit(error.what()));
+}
+
+void TApplication::ReportUnknownError()
+{
+    ShowError(QStringLiteral("An unexpected error occurred."));
 }

@@ -1,7 +1,5 @@
 #include "dialogs.h"
 
-#include "qtdialogs.h"
-
 #include <QCoreApplication>
 
 namespace {
@@ -14,21 +12,29 @@ IDialogs *&installed()
 
 IDialogs &Dialogs()
 {
-    if (!installed()) {
-        static TQtDialogs realDialogs;
-        installed() = &realDialogs;
-    }
+    // No silent stand-in: a test that forgot its scripted dialogs would
+    // otherwise wait for a click on a real box that nobody sees.
+    if (!installed())
+        qFatal("No dialogs are installed. The program installs TQtDialogs in main(); "
+               "a test installs TScriptedDialogs before it asks anything modal.");
     return *installed();
 }
 
-void InstallDialogs(IDialogs *dialogs)
+IDialogs *InstallDialogs(IDialogs *dialogs)
 {
+    IDialogs *previous = installed();
     installed() = dialogs;
+    return previous;
 }
 
 void ShowError(const QString &text)
 {
     Dialogs().Message(text, QCoreApplication::applicationName(), TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+void ShowWarning(const QString &text)
+{
+    Dialogs().Message(text, QCoreApplication::applicationName(), TMsgIcon::Warning, TMsgButtons::Ok);
 }
 
 void ShowInformation(const QString &text)

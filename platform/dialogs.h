@@ -38,12 +38,16 @@ public:
     virtual bool ShellOpen(const QString &path) = 0;
 };
 
-// The seam in use. The program installs TQtDialogs at start; tests install their stand-in.
+// The seam in use. The program installs TQtDialogs at start; tests install
+// their stand-in. Asking before anything is installed ends the program with a
+// message that says so: there is no fallback.
 IDialogs &Dialogs();
-void InstallDialogs(IDialogs *dialogs);
+// Installs dialogs (nullptr for none) and answers the ones installed before.
+IDialogs *InstallDialogs(IDialogs *dialogs);
 
 // The program's standard boxes.
 void ShowError(const QString &text);
+void ShowWarning(const QString &text);
 void ShowInformation(const QString &text);
 bool Confirm(const QString &text);
 // A question with Yes, No and Cancel; closing the box counts as Cancel.

@@ -1,9 +1,10 @@
 #include "dbContainer.h"
 
-#include "dialogs.h"
 #include "errors.h"
+#include "pathformessage.h"
 #include "settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -11,34 +12,52 @@
 TdmAccess *dmAccess = nullptr;
 
 TdmAccess::TdmAccess(const TAppSettings &settings, const QString &programFolder)
-    : m_databasePath(settings.DatabasePath)
-    , m_blankPath(programFolder + QStringLiteral("blank.kdb"))
+    : m_blankPath(programFolder + QStringLiteral("blank.kdb"))
 {
-    if (!QFileInfo::exists(m_databasePath) && QFileInfo::exists(m_blankPath)) {
+    m_report.path = QDir::cleanPath(QDir(programFolder).absoluteFilePath(settings.DatabasePath));
+    if (!QFileInfo::exists(m_report.path) && QFileInfo::exists(m_blankPath)) {
         try {
             CopyBlankDatabase();
         } catch (const EKavroError &error) {
-            ShowError(error.text());
+            m_report.copyError = error.text();
         }
     }
-    m_found = QFileInfo(m_databasePath).isFile();
-    if (m_found) {
-        // The connection opens itself with the first query.
-        conn.SetDatabase(m_databasePath, QByteArray(DatabasePassword));
-    } else {
-        ShowError(QStringLiteral("Unable to locate database \r\rPath:") + m_databasePath);
-    }
+    m_report.outcome = Inspect();
+    // The connection opens itself with the first query.
+    if (DatabaseFound())
+        conn.SetDatabase(m_report.path, QByteArray(DatabasePassword));
+}
+
+bool TdmAccess::DatabaseFound() const
+{
+    return m_report.outcome == TDatabaseOutcome::Ready || m_report.outcome == TDatabaseOutcome::ReadOnly;
+}
+
+TDatabaseOutcome TdmAccess::Inspect() const
+{
+    const QFileInfo info(m_report.path);
+    if (!info.isFile())
+        return TDatabaseOutcome::Missing;
+    // The engine would take an empty file for a new database without tables.
+    if (info.size() == 0)
+        return TDatabaseOutcome::Empty;
+    // The engine quietly opens a file it may not write for reading only; every save would then fail.
+    QFile file(m_report.path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) && file.open(QIODevice::ReadOnly))
+        return TDatabaseOutcome::ReadOnly;
+    return TDatabaseOutcome::Ready;
 }
 
 void TdmAccess::CopyBlankDatabase()
 {
+    const QString &target = m_report.path;
     QFile blank(m_blankPath);
     if (!blank.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(m_blankPath, blank.errorString()));
+        throw EFileError(QStringLiteral("Cannot open file \"%1\". %2").arg(PathForMessage(m_blankPath), blank.errorString()));
     // Written to a temporary file and renamed, so a failed copy never leaves half a database.
-    QSaveFile target(m_databasePath);
-    if (!target.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_databasePath, target.errorString()));
-    if (target.write(blank.readAll()) != blank.size() || !target.commit())
-        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(m_databasePath, target.errorString()));
+    QSaveFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly))
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(PathForMessage(target), copy.errorString()));
+    if (copy.write(blank.readAll()) != blank.size() || !copy.commit())
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(PathForMessage(target), copy.errorString()));
 }

@@ -6,18 +6,36 @@
 
 class TAppSettings;
 
+// What the database module found when it looked for the data file.
+enum class TDatabaseOutcome {
+    Ready,      // the file is there and can be written
+    ReadOnly,   // the file is there and opens, but changes cannot be saved to it
+    Empty,      // the file holds nothing at all: no data file, and never filled from the template
+    Missing,    // no file at the path, and none could be copied from "blank.kdb"
+};
+
+struct TDatabaseReport
+{
+    TDatabaseOutcome outcome = TDatabaseOutcome::Missing;
+    QString path;        // the data file's full path
+    QString copyError;   // why "blank.kdb" could not be copied to the path, when that failed
+};
+
 // Owns the one connection to the data file. On creation it makes sure the file
 // exists, copying "blank.kdb" from the program folder to a missing database
-// path, and tells the user when no database can be found.
+// path, and reports what it found; it shows nothing itself.
 class TdmAccess
 {
 public:
     static constexpr const char *DatabasePassword = "MZQPLUNKRABW58";
 
+    // A relative DatabasePath is taken from the program folder, never from
+    // the folder the program happened to be started in.
     TdmAccess(const TAppSettings &settings, const QString &programFolder);
 
-    // False when the user has been told that no database exists; the program then ends.
-    bool DatabaseFound() const { return m_found; }
+    const TDatabaseReport &Report() const { return m_report; }
+    // True when the connection is set up (Ready or ReadOnly); otherwise the program ends.
+    bool DatabaseFound() const;
     // Copies "blank.kdb" byte for byte to the database path, replacing any file there.
     // Throws EFileError naming the file when it cannot be created.
     void CopyBlankDatabase();
@@ -25,9 +43,10 @@ public:
     TConnection conn;
 
 private:
-    QString m_databasePath;
+    TDatabaseOutcome Inspect() const;
+
     QString m_blankPath;
-    bool m_found = false;
+    TDatabaseReport m_report;
 };
 
 extern TdmAccess *dmAccess;

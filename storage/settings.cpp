@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <algorithm>
 
 TAppSettings *AppSettings = nullptr;
 
@@ -19,6 +20,9 @@ const QString LinkTextKey = QStringLiteral("Text");
 const QString LinkUrlKey = QStringLiteral("URL");
 
 constexpr int DefaultDateOffset = 10;
+// A default age outside these years gives no valid date of birth.
+constexpr int MinDateOffset = 0;
+constexpr int MaxDateOffset = 150;
 const QString DefaultLinkText = QStringLiteral("OT Exchange");
 const QString LineBreak = QStringLiteral("\r\n");
 
@@ -33,6 +37,21 @@ QStringList SignatureLines(const QString &signature)
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// "Date offset" held to the years a date of birth can go back; a value that is
+// no decimal integer gives the default.
+int ReadDateOffset(const TIniFile &ini)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString text = ini.ReadString(ProgramSection, DateOffsetKey, QString()).trimmed();
+    if (!decimal.match(text).hasMatch())
+        return DefaultDateOffset;
+    bool ok = false;
+    const qlonglong years = text.toLongLong(&ok, 10);
+    if (!ok)  // more digits than any number holds
+        return text.startsWith(u'-') ? MinDateOffset : MaxDateOffset;
+    return int(std::clamp<qlonglong>(years, MinDateOffset, MaxDateOffset));
 }
 }
 
@@ -55,7 +74,7 @@ TAppSettings::TAppSettings(const QString &programFolder)
     Signature = lines.join(LineBreak);
 
     DatabasePath = ini.ReadString(ProgramSection, DbKey, QString());
-    DateOffset = ini.ReadInteger(ProgramSection, DateOffsetKey, DefaultDateOffset);
+    DateOffset = ReadDateOffset(ini);
     if (DatabasePath.isEmpty())
         DatabasePath = folder + QStringLiteral("KAVRO.kdb");
     LinkText = ini.ReadString(LinkSection, LinkTextKey, DefaultLinkText);

@@ -27,8 +27,8 @@ public:
     // holds none. Database errors reach the caller.
     QString GetDataFileVersion(TConnection &conn) const;
 
-    int DateOffset = 10;    // default age of a new client, in years
-    QString DatabasePath;
+    int DateOffset = 10;    // default age of a new client, in years, held to 0-150 when read
+    QString DatabasePath;   // as stored; a relative path is relative to the program folder
     QString TempDir;        // scratch folder, created at start, never stored
     QString Signature;      // lines joined by CR LF
     QString LinkText;       // title of the web page section

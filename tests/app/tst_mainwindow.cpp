@@ -339,6 +339,22 @@ private Q_SLOTS:
             QVERIFY(f.dialogs.Messages().first().text.contains(QStringLiteral("no such table")));
     }
 
+    void menuErrorIsShownAndWindowGoesOn()
+    {
+        TMainFixture f;
+        f.db.conn.Execute(QStringLiteral("DROP TABLE client"));
+        // A direct trigger passes no event through the application's error handler.
+        f.ui().mnuOptions->trigger();
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Error);
+        QVERIFY2(f.dialogs.Messages().first().text.contains(QStringLiteral("no such table: client")),
+                 qPrintable(f.dialogs.Messages().first().text));
+        f.ui().mnuViewReports->trigger();
+        QCOMPARE(f.main->CurrentSection(), f.main->fmeReports());
+        f.ui().mnuOptions->trigger();
+        QCOMPARE(f.dialogs.Messages().size(), 2);
+    }
+
     void exitClosesTheWindow()
     {
         TMainFixture f;

@@ -1,5 +1,6 @@
 #include "about.h"
 #include "dbContainer.h"
+#include "errors.h"
 #include "labelededit.h"
 #include "login.h"
 #include "main.h"
@@ -19,11 +20,15 @@
 #include "ui_records.h"
 #include "user.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 // A program folder with "blank.kdb" beside the (pretended) executable and an optional settings.ini.
@@ -41,6 +46,53 @@ struct TProgramFolderFixture
     }
     QString Folder() const { return dir.path() + u'/'; }
     QString Path(const QString &name) const { return Folder() + name; }
+};
+
+// The title the window system is given for a shown window. Qt's platform
+// windows add the application's display name, where one was set, to every
+// title that does not already end with it; applicationDisplayName() answers
+// the application name when none was set, so a changed name tells which.
+QString WindowManagerTitle(const QWidget &window)
+{
+    const QString title = window.windowHandle()->title();
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name + QStringLiteral(" probe"));
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const bool displayNameSet = displayName != QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name);
+    if (!displayNameSet || title.endsWith(displayName))
+        return title;
+    return title + QStringLiteral(" \u2014 ") + displayName;
+}
+
+// Adds an account, so that start-up asks for a login.
+void AddAccount(const QString &databasePath)
+{
+    TConnection conn;
+    conn.SetDatabase(databasePath, TdmAccess::DatabasePassword);
+    TUser(conn).Save(QStringLiteral("Jane"), QStringLiteral("Pw"));
+}
+
+// Root writes to any file whatever its permissions say; while this object
+// lives, a test run by root acts as an ordinary user.
+class TOrdinaryUser
+{
+public:
+    TOrdinaryUser()
+    {
+        if (geteuid() == 0)
+            m_switched = seteuid(NobodyId) == 0;
+    }
+    ~TOrdinaryUser() { Leave(); }
+    void Leave()
+    {
+        if (m_switched && seteuid(0) == 0)
+            m_switched = false;
+    }
+
+private:
+    static constexpr uid_t NobodyId = 65534;
+    bool m_switched = false;
 };
 
 int LoginWith(QDialog &dialog, const QString &name, const QString &password)
@@ -204,6 +256,145 @@ private Q_SLOTS:
         QCOMPARE(startup.ExitCode(), 0);
         QVERIFY(startup.MainWindow() == nullptr);
         QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void windowTitlesAsShown()
+    {
+        TProgramFolderFixture folder;
+        QVERIFY(QFile::copy(TTestDatabase::BlankPath(), folder.Path(QStringLiteral("KAVRO.kdb"))));
+        AddAccount(folder.Path(QStringLiteral("KAVRO.kdb")));
+        TScriptedDialogs dialogs;
+        QString loginTitle;
+        dialogs.ExecHandlers << [&](QDialog &dialog) {
+            dialog.show();
+            if (QTest::qWaitForWindowExposed(&dialog))
+                loginTitle = WindowManagerTitle(dialog);
+            return LoginWith(dialog, QStringLiteral("Jane"), QStringLiteral("Pw"));
+        };
+        TStartup startup(folder.Folder());
+        QVERIFY(startup.Start());
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("KAVRO"));
+        QCOMPARE(startup.Login()->windowTitle(), QStringLiteral("KAVRO Login"));
+        QCOMPARE(loginTitle, QStringLiteral("KAVRO Login"));
+        QVERIFY(QTest::qWaitForWindowExposed(startup.MainWindow()));
+        QCOMPARE(WindowManagerTitle(*startup.MainWindow()), QStringLiteral("KAVRO"));
+    }
+
+    void relativeDatabasePathIsInTheProgramFolder_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::newRow("folder exists: the blank copy goes there") << true;
+        QTest::newRow("folder missing: the messages name the full path") << false;
+    }
+
+    void relativeDatabasePathIsInTheProgramFolder()
+    {
+        QFETCH(bool, folderExists);
+        TProgramFolderFixture folder("[Program]\nDB=data/records.kdb\n");
+        if (folderExists)
+            QVERIFY(QDir(folder.Folder()).mkdir(QStringLiteral("data")));
+        const QString expected = folder.Path(QStringLiteral("data/records.kdb"));
+        // The program is started from some other folder, where it must leave nothing.
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(elsewhere.path()).mkdir(QStringLiteral("data")));
+        const QString startedIn = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        const bool started = startup.Start();
+        QDir::setCurrent(startedIn);
+
+        QCOMPARE(started, folderExists);
+        QCOMPARE(startup.Database()->Report().path, expected);
+        QCOMPARE(QFile::exists(expected), folderExists);
+        QVERIFY(QDir(elsewhere.path() + QStringLiteral("/data")).isEmpty());
+        if (!folderExists) {
+            const auto messages = dialogs.Messages();
+            QCOMPARE(messages.size(), 2);
+            QVERIFY2(messages.at(0).text.startsWith(QStringLiteral("Cannot create file \"") + expected + u'"'),
+                     qPrintable(messages.at(0).text));
+            QCOMPARE(messages.at(1).text, QStringLiteral("Unable to locate database \r\rPath:") + expected);
+        }
+    }
+
+    void emptyDataFileEndsProgramAndStaysEmpty()
+    {
+        TProgramFolderFixture folder;
+        const QString path = folder.Path(QStringLiteral("KAVRO.kdb"));
+        QFile empty(path);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+        empty.close();
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        QVERIFY(!startup.Start());
+        QCOMPARE(startup.ExitCode(), 1);
+        const auto messages = dialogs.Messages();
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(messages.first().text,
+                 QStringLiteral("The data file \"%1\" is empty or damaged and cannot be opened.").arg(path));
+        QCOMPARE(messages.first().icon, TMsgIcon::Error);
+        QVERIFY(startup.Login() == nullptr);
+        QVERIFY(startup.MainWindow() == nullptr);
+        // Never filled from the template: what the user had stays for recovery.
+        QCOMPARE(QFileInfo(path).size(), 0);
+    }
+
+    void readOnlyDataFileOpensWithOneWarning()
+    {
+        TProgramFolderFixture folder;
+        const QString path = folder.Path(QStringLiteral("KAVRO.kdb"));
+        QVERIFY(QFile::copy(TTestDatabase::BlankPath(), path));
+        AddAccount(path);
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        // The ordinary user may look into the folder and read the file, no more.
+        QVERIFY(QFile::setPermissions(folder.dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                          | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        TScriptedDialogs dialogs;
+        TOrdinaryUser ordinaryUser;
+        QList<TScriptedDialogs::TRequest> askedBeforeLogin;
+        dialogs.ExecHandlers << [&](QDialog &dialog) {
+            askedBeforeLogin = dialogs.Requests;
+            ordinaryUser.Leave();   // the file is open; the rest of the run needs no pretending
+            return LoginWith(dialog, QStringLiteral("Jane"), QStringLiteral("Pw"));
+        };
+        TStartup startup(folder.Folder());
+        const bool started = startup.Start();
+        ordinaryUser.Leave();
+        QVERIFY(started);
+        QCOMPARE(startup.Database()->Report().outcome, TDatabaseOutcome::ReadOnly);
+        // Said once, before the login, naming the file; the records are there to read.
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QCOMPARE(askedBeforeLogin.size(), 2);
+        QCOMPARE(askedBeforeLogin.at(0).text,
+                 QStringLiteral("The data file \"%1\" is read-only. Changes cannot be saved to it.").arg(path));
+        QCOMPARE(askedBeforeLogin.at(0).icon, TMsgIcon::Warning);
+        QCOMPARE(askedBeforeLogin.at(1).kind, QStringLiteral("exec"));
+        QCOMPARE(startup.User()->UserName, QStringLiteral("Jane"));
+        QVERIFY(startup.MainWindow()->isVisible());
+        // What the warning was for: a save fails.
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, startup.User()->Save(QStringLiteral("Jane"), QStringLiteral("New")));
+    }
+
+    void longDatabasePathIsShortenedInMessages()
+    {
+        // Five million characters: a box laying them out took half a minute each.
+        const QByteArray start = "/nonexistent-kavro-folder/";
+        const QByteArray end = "/KAVRO.kdb";
+        const QByteArray path = start + QByteArray(5'000'000, 'a') + end;
+        TProgramFolderFixture folder("[Program]\nDB=" + path + "\n");
+        TScriptedDialogs dialogs;
+        TStartup startup(folder.Folder());
+        QVERIFY(!startup.Start());
+        const auto messages = dialogs.Messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY2(messages.at(0).text.startsWith(QStringLiteral("Cannot create file \"") + QString::fromUtf8(start)),
+                 qPrintable(messages.at(0).text));
+        QVERIFY2(messages.at(0).text.contains(QString::fromUtf8(end) + u'"'), qPrintable(messages.at(0).text));
+        QVERIFY2(messages.at(1).text.startsWith(QStringLiteral("Unable to locate database \r\rPath:") + QString::fromUtf8(start)),
+                 qPrintable(messages.at(1).text));
+        QVERIFY(messages.at(1).text.endsWith(QString::fromUtf8(end)));
+        for (const auto &message : messages)
+            QVERIFY2(message.text.size() < 500, qPrintable(QString::number(message.text.size())));
     }
 
     void cleanup()

@@ -7,6 +7,7 @@
 #include "ui_login.h"
 #include "user.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -121,6 +122,25 @@ private Q_SLOTS:
         QTest::keyClick(login.ui()->ledtPassword->lineEdit(), Qt::Key_Return);
         QCOMPARE(login.result(), int(QDialog::Accepted));
         QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void passwordBoxesShowStars()
+    {
+        TTestDatabase db;
+        TUser user(db.conn);
+        TfrmLogin login(user);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        QTest::keyClicks(login.ui()->ledtPassword->lineEdit(), QStringLiteral("Pw1"));
+        QCOMPARE(login.ui()->ledtPassword->text(), QStringLiteral("Pw1"));
+        QCOMPARE(login.ui()->ledtPassword->lineEdit()->displayText(), QStringLiteral("***"));
+        login.close();
+
+        // Set once for the program: any later window's password box shows the same.
+        QLineEdit later;
+        later.setEchoMode(QLineEdit::Password);
+        later.setText(QStringLiteral("secret"));
+        QCOMPARE(later.displayText(), QStringLiteral("******"));
     }
 
     void closingTheDialogIsCancel()

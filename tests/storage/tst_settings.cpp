@@ -41,6 +41,8 @@ private Q_SLOTS:
     void tempDirFailureIgnored();
     void load_data();
     void load();
+    void dateOffsetHeldToAge_data();
+    void dateOffsetHeldToAge();
     void saveNewFile();
     void saveKeepsOtherContent();
     void saveSignature_data();
@@ -175,6 +177,34 @@ void TestSettings::load()
     QCOMPARE(settings.Signature, signature);
     QCOMPARE(settings.LinkText, linkText);
     QCOMPARE(settings.LinkUrl, linkUrl);
+}
+
+void TestSettings::dateOffsetHeldToAge_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("dateOffset");
+
+    QTest::newRow("zero") << QByteArray("0") << 0;
+    QTest::newRow("oldest") << QByteArray("150") << 150;
+    QTest::newRow("one year more") << QByteArray("151") << 150;
+    QTest::newRow("negative") << QByteArray("-1") << 0;
+    QTest::newRow("largest int") << QByteArray("2147483647") << 150;
+    QTest::newRow("2^31") << QByteArray("2147483648") << 150;
+    QTest::newRow("-2^31") << QByteArray("-2147483648") << 0;
+    QTest::newRow("-2^31 - 1") << QByteArray("-2147483649") << 0;
+    QTest::newRow("more digits than 64 bits") << QByteArray("123456789012345678901234567890") << 150;
+    QTest::newRow("negative beyond 64 bits") << QByteArray("-123456789012345678901234567890") << 0;
+    QTest::newRow("plus sign") << QByteArray("+12") << 12;
+    QTest::newRow("hexadecimal is no decimal") << QByteArray("0x20") << 10;
+}
+
+void TestSettings::dateOffsetHeldToAge()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, dateOffset);
+
+    WriteFile(iniPath(), "[Program]\nDate offset=" + value + "\n");
+    QCOMPARE(TAppSettings(folder()).DateOffset, dateOffset);
 }
 
 void TestSettings::saveNewFile()

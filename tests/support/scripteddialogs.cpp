@@ -3,13 +3,13 @@
 #include <QDialog>
 
 TScriptedDialogs::TScriptedDialogs()
+    : m_previous(InstallDialogs(this))
 {
-    InstallDialogs(this);
 }
 
 TScriptedDialogs::~TScriptedDialogs()
 {
-    InstallDialogs(nullptr);
+    InstallDialogs(m_previous);
 }
 
 QList<TScriptedDialogs::TRequest> TScriptedDialogs::Messages() const

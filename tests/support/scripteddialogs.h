@@ -10,7 +10,7 @@
 // A stand-in for every modal window. Each request takes the next scripted
 // answer of its kind (or a default when none is left) and is recorded, so a
 // test can check what the user would have been asked. Installed for the
-// lifetime of the object.
+// lifetime of the object; the dialogs installed before come back after it.
 class TScriptedDialogs : public IDialogs
 {
 public:
@@ -49,4 +49,7 @@ public:
     int Exec(QDialog &dialog) override;
     std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) override;
     bool ShellOpen(const QString &path) override;
+
+private:
+    IDialogs *m_previous = nullptr;
 };
