@@ -1,6 +1,7 @@
 #include "advanced_search.h"
 #include "ui_advanced_search.h"
 
+#include "guardedconnect.h"
 #include "search_criteria.h"
 
 TfrmAdvancedSearch::TfrmAdvancedSearch(QWidget *parent)
@@ -16,11 +17,11 @@ TfrmAdvancedSearch::TfrmAdvancedSearch(QWidget *parent)
     m_ui->cmbRelation->addItems(TSearchCriterion::RelationWords());
     m_ui->cmbRelation->setCurrentIndex(0);
 
-    connect(m_ui->Button3, &QPushButton::clicked, this, &TfrmAdvancedSearch::Button3Click);
-    connect(m_ui->Button4, &QPushButton::clicked, this, &TfrmAdvancedSearch::Button4Click);
-    connect(m_ui->Button5, &QPushButton::clicked, this, &TfrmAdvancedSearch::Button5Click);
-    connect(m_ui->Button1, &QPushButton::clicked, this, &TfrmAdvancedSearch::accept);
-    connect(m_ui->Button2, &QPushButton::clicked, this, &TfrmAdvancedSearch::reject);
+    GuardedConnect(m_ui->Button3, &QPushButton::clicked, this, &TfrmAdvancedSearch::Button3Click);
+    GuardedConnect(m_ui->Button4, &QPushButton::clicked, this, &TfrmAdvancedSearch::Button4Click);
+    GuardedConnect(m_ui->Button5, &QPushButton::clicked, this, &TfrmAdvancedSearch::Button5Click);
+    GuardedConnect(m_ui->Button1, &QPushButton::clicked, this, &TfrmAdvancedSearch::accept);
+    GuardedConnect(m_ui->Button2, &QPushButton::clicked, this, &TfrmAdvancedSearch::reject);
 }
 
 TfrmAdvancedSearch::~TfrmAdvancedSearch() = default;

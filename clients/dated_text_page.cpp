@@ -2,6 +2,7 @@
 
 #include "datedtext.h"
 #include "dialogs.h"
+#include "guardedconnect.h"
 #include "reportlist.h"
 
 #include <QPushButton>
@@ -20,11 +21,11 @@ TDatedTextPage::TDatedTextPage(TKind kind, TConnection &conn, TReportList *list,
 void TDatedTextPage::ConnectButtons(QPushButton *newButton, QPushButton *editButton, QPushButton *printButton,
                                     QPushButton *deleteButton)
 {
-    connect(newButton, &QPushButton::clicked, this, &TDatedTextPage::New);
-    connect(editButton, &QPushButton::clicked, this, &TDatedTextPage::Edit);
-    connect(m_list, &TReportList::RowActivated, this, &TDatedTextPage::Edit);
-    connect(printButton, &QPushButton::clicked, this, &TDatedTextPage::Print);
-    connect(deleteButton, &QPushButton::clicked, this, &TDatedTextPage::Delete);
+    GuardedConnect(newButton, &QPushButton::clicked, this, &TDatedTextPage::New);
+    GuardedConnect(editButton, &QPushButton::clicked, this, &TDatedTextPage::Edit);
+    GuardedConnect(m_list, &TReportList::RowActivated, this, &TDatedTextPage::Edit);
+    GuardedConnect(printButton, &QPushButton::clicked, this, &TDatedTextPage::Print);
+    GuardedConnect(deleteButton, &QPushButton::clicked, this, &TDatedTextPage::Delete);
 }
 
 void TDatedTextPage::Fill()

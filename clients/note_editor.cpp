@@ -2,6 +2,7 @@
 #include "ui_note_editor.h"
 
 #include "dialogs.h"
+#include "guardedconnect.h"
 #include "note.h"
 #include "printjob.h"
 #include "reportcanvas.h"
@@ -22,9 +23,9 @@ TfrmNoteEditor::TfrmNoteEditor(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->edtTitle->setMaxLength(std::numeric_limits<int>::max());
-    connect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmNoteEditor::btnOkClick);
-    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmNoteEditor::PrintNote);
+    GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmNoteEditor::btnOkClick);
+    GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmNoteEditor::PrintNote);
 }
 
 TfrmNoteEditor::~TfrmNoteEditor() = default;

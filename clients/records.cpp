@@ -7,6 +7,7 @@
 #include "dated_text_page.h"
 #include "datetime.h"
 #include "dialogs.h"
+#include "guardedconnect.h"
 #include "programfolder.h"
 #include "reportproject.h"
 #include "settings.h"
@@ -41,33 +42,33 @@ TfmeRecords::~TfmeRecords() = default;
 void TfmeRecords::ConnectSignals()
 {
     Ui::TfmeRecords &ui = *m_ui;
-    connect(ui.dtDOB, &QDateTimeEdit::dateChanged, this, &TfmeRecords::UpdateAgeLabel);
-    connect(ui.btnGo, &QPushButton::clicked, this, &TfmeRecords::btnGoClick);
-    connect(ui.edtQuickSearch, &QLineEdit::returnPressed, this, &TfmeRecords::btnGoClick);
-    connect(ui.btnAdvSearch, &QPushButton::clicked, this, &TfmeRecords::btnAdvSearchClick);
-    connect(ui.btnClearSearch, &QPushButton::clicked, this, &TfmeRecords::btnClearSearchClick);
-    connect(ui.btnRefresh, &QPushButton::clicked, this, &TfmeRecords::FillSearchList);
-    connect(ui.lvSearchResults, &TReportList::RowActivated, this, &TfmeRecords::lvSearchResultsDblClick);
+    GuardedConnect(ui.dtDOB, &QDateTimeEdit::dateChanged, this, &TfmeRecords::UpdateAgeLabel);
+    GuardedConnect(ui.btnGo, &QPushButton::clicked, this, &TfmeRecords::btnGoClick);
+    GuardedConnect(ui.edtQuickSearch, &QLineEdit::returnPressed, this, &TfmeRecords::btnGoClick);
+    GuardedConnect(ui.btnAdvSearch, &QPushButton::clicked, this, &TfmeRecords::btnAdvSearchClick);
+    GuardedConnect(ui.btnClearSearch, &QPushButton::clicked, this, &TfmeRecords::btnClearSearchClick);
+    GuardedConnect(ui.btnRefresh, &QPushButton::clicked, this, &TfmeRecords::FillSearchList);
+    GuardedConnect(ui.lvSearchResults, &TReportList::RowActivated, this, &TfmeRecords::lvSearchResultsDblClick);
 
     // The two changing buttons and Enter run what the current layout says.
-    connect(ui.btnNewClient, &QPushButton::clicked, this,
+    GuardedConnect(ui.btnNewClient, &QPushButton::clicked, this,
             [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).NewButton); });
-    connect(ui.btnEditClient, &QPushButton::clicked, this,
+    GuardedConnect(ui.btnEditClient, &QPushButton::clicked, this,
             [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).EditButton); });
     for (TLabeledEdit *edit : ui.tsClientDetal->findChildren<TLabeledEdit *>())
-        connect(edit, &TLabeledEdit::returnPressed, this,
+        GuardedConnect(edit, &TLabeledEdit::returnPressed, this,
                 [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).Enter); });
-    connect(ui.btnDeleteClient, &QPushButton::clicked, this, &TfmeRecords::btnDeleteClientClick);
-    connect(ui.btnPrintClient, &QPushButton::clicked, this, &TfmeRecords::btnPrintClientClick);
+    GuardedConnect(ui.btnDeleteClient, &QPushButton::clicked, this, &TfmeRecords::btnDeleteClientClick);
+    GuardedConnect(ui.btnPrintClient, &QPushButton::clicked, this, &TfmeRecords::btnPrintClientClick);
 
-    connect(ui.btnEditMedicalDetails, &QPushButton::clicked, this, &TfmeRecords::btnEditMedicalDetailsClick);
-    connect(ui.Button1, &QPushButton::clicked, this, &TfmeRecords::Button1Click);
+    GuardedConnect(ui.btnEditMedicalDetails, &QPushButton::clicked, this, &TfmeRecords::btnEditMedicalDetailsClick);
+    GuardedConnect(ui.Button1, &QPushButton::clicked, this, &TfmeRecords::Button1Click);
     for (TLabeledEdit *edit : {ui.ledtHeight, ui.ledtWeight})
-        connect(edit, &TLabeledEdit::returnPressed, this, [this] { m_ui->btnEditMedicalDetails->click(); });
+        GuardedConnect(edit, &TLabeledEdit::returnPressed, this, [this] { m_ui->btnEditMedicalDetails->click(); });
 
     m_sessionsPage->ConnectButtons(ui.btnNewSession, ui.btnEditSession, ui.btnPrintSession, ui.btnDeleteSession);
     m_notesPage->ConnectButtons(ui.btnNewNotes, ui.btnEditNotes, ui.btnPrintNotes, ui.btnDeleteNotes);
-    connect(ui.lvNotes, &TReportList::RowClicked, this, &TfmeRecords::lvNotesClick);
+    GuardedConnect(ui.lvNotes, &TReportList::RowClicked, this, &TfmeRecords::lvNotesClick);
 }
 
 int TfmeRecords::ClientId() const

@@ -2,6 +2,7 @@
 #include "ui_session_editor.h"
 
 #include "dialogs.h"
+#include "guardedconnect.h"
 #include "printjob.h"
 #include "reportcanvas.h"
 #include "session.h"
@@ -41,9 +42,9 @@ TfrmSessionEditor::TfrmSessionEditor(QWidget *parent)
     m_ui->dtSessionTime->setTime(time);
     m_givenTime = time;
 
-    connect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmSessionEditor::btnOkClick);
-    connect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmSessionEditor::PrintSession);
+    GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmSessionEditor::btnOkClick);
+    GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmSessionEditor::PrintSession);
 }
 
 TfrmSessionEditor::~TfrmSessionEditor() = default;

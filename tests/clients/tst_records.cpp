@@ -8,7 +8,6 @@
 #include "scripteddialogs.h"
 #include "settings.h"
 #include "programfolder.h"
-#include "errors.h"
 #include "testdatabase.h"
 #include "testmain.h"
 #include "ui_records.h"
@@ -760,13 +759,12 @@ private Q_SLOTS:
         // Without the project file: an error naming it, and no output is asked for.
         SetProgramFolder(f.db.Folder());
         const auto restoreFolder = qScopeGuard([] { SetProgramFolder(QString()); });
-        try {
-            f.ui().btnPrintClient->click();
-            QFAIL("printing without a report project should fail");
-        } catch (const EFileError &error) {
-            QVERIFY2(error.text().contains(f.db.Folder() + QStringLiteral("reports.rav")), qPrintable(error.text()));
-        }
-        QVERIFY(f.dialogs.Requests.isEmpty());
+        f.ui().btnPrintClient->click();
+        QCOMPARE(f.dialogs.Requests.size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Error);
+        QVERIFY2(f.dialogs.Messages().first().text.contains(f.db.Folder() + QStringLiteral("reports.rav")),
+                 qPrintable(f.dialogs.Messages().first().text));
+        f.dialogs.ClearRequests();
 
         // With the shipped project: the client's row, age and date of birth are printed.
         QVERIFY(QFile::copy(QStringLiteral(KAVRO_SOURCE_DIR "/resources/reports.rav"),
