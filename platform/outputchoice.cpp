@@ -2,6 +2,7 @@
 #include "ui_outputchoice.h"
 
 #include "dialogs.h"
+#include "guardedconnect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,8 +65,8 @@ TfrmOutputChoice::TfrmOutputChoice(const QString &title, QWidget *parent)
         });
     }
     connect(m_ui->edtFileName, &QLineEdit::textChanged, this, &TfrmOutputChoice::UpdateControls);
-    connect(m_ui->btnBrowse, &QPushButton::clicked, this, &TfrmOutputChoice::BrowseFile);
-    connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &TfrmOutputChoice::Confirm);
+    GuardedConnect(m_ui->btnBrowse, &QPushButton::clicked, this, &TfrmOutputChoice::BrowseFile);
+    GuardedConnect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &TfrmOutputChoice::Confirm);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     m_ui->edtFileName->setText(QDir::home().filePath(QStringLiteral("printout.pdf")));
     UpdateControls();

@@ -1,6 +1,7 @@
 #include "pagepreview.h"
 #include "ui_pagepreview.h"
 
+#include "guardedconnect.h"
 #include "pageprinter.h"
 #include "pageview.h"
 
@@ -45,7 +46,7 @@ TfrmPagePreview::TfrmPagePreview(std::unique_ptr<IPagePreviewSource> source, QWi
     connect(m_ui->btnFitPage, &QToolButton::clicked, this, [this] { SetZoomMode(TZoomMode::FitPage); });
     connect(m_ui->btnFitWidth, &QToolButton::clicked, this, [this] { SetZoomMode(TZoomMode::FitWidth); });
     connect(m_ui->btnActualSize, &QToolButton::clicked, this, [this] { SetZoom(1.0); });
-    connect(m_ui->btnPrint, &QPushButton::clicked, this, [this] { PrintPages(*m_source); });
+    GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, [this] { PrintPages(*m_source); });
     connect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
 
     // Window-wide, so the keys turn pages even while the scroll area has the focus.
