@@ -24,7 +24,8 @@ const TDetailsLayoutSpec &TDetailsLayoutSpec::Of(TDetailsLayout layout)
 
 bool TDetailsLayoutSpec::HoldsTypedValues(TDetailsLayout layout)
 {
-    return layout == TDetailsLayout::Adding || layout == TDetailsLayout::Editing;
+    return layout == TDetailsLayout::BlankAtCreation || layout == TDetailsLayout::Adding
+        || layout == TDetailsLayout::Editing;
 }
 
 QString ActionCaption(TClientAction action)

@@ -32,7 +32,9 @@ struct TDetailsLayoutSpec
     TClientAction Enter;           // Enter in a one-line field of the page
 
     static const TDetailsLayoutSpec &Of(TDetailsLayout layout);
-    // Adding and Editing hold typed values that are not stored yet.
+    // The layouts in which the user types values that are not stored yet:
+    // adding, editing, and the blank page at start-up, where a new client
+    // can be typed in at once.
     static bool HoldsTypedValues(TDetailsLayout layout);
 };
 

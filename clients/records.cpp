@@ -117,6 +117,9 @@ void TfmeRecords::SetDefaultDateOfBirth(int dateOffset)
 {
     m_ui->dtDOB->setDate(YearsBefore(QDate::currentDate(), dateOffset));
     UpdateAgeLabel();
+    // A default is nothing the user typed.
+    if (TDetailsLayoutSpec::HoldsTypedValues(m_layout))
+        m_valuesAtEditStart = BoundValues();
 }
 
 void TfmeRecords::UpdateAgeLabel()
@@ -260,7 +263,7 @@ bool TfmeRecords::FinishClientEdit()
         return true;
     switch (AskYesNoCancel(QStringLiteral("Save the changes to this client?"))) {
     case TMsgAnswer::Yes:
-        if (m_layout == TDetailsLayout::Adding)
+        if (m_layout != TDetailsLayout::Editing)
             AddAction();
         else
             SaveAction();

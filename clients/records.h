@@ -49,7 +49,8 @@ public:
     void OpenClient(int id);
     void EndClientEdit();
 
-    // While a client is being added or edited with typed changes, asks
+    // While a client is being added (also on the blank page at start-up) or
+    // edited with typed changes, asks
     // whether to save them. Yes saves (as Add or Save would), No discards;
     // false when the user chose Cancel or the save was refused, and the
     // typed values stay.

@@ -478,7 +478,7 @@ private Q_SLOTS:
 
     void typedChangesAreAskedAbout_data()
     {
-        QTest::addColumn<QString>("layout");     // "adding" or "editing"
+        QTest::addColumn<QString>("layout");     // "start", "adding" or "editing"
         QTest::addColumn<QString>("leaveBy");    // what takes the user away
         QTest::addColumn<QString>("lastName");   // typed; empty types only a first name
         QTest::addColumn<int>("answer");         // -1: nothing is asked
@@ -494,6 +494,9 @@ private Q_SLOTS:
             QTest::newRow("adding, No" + by) << "adding" << leave << "Added" << no << false << true;
             QTest::newRow("adding, Cancel" + by) << "adding" << leave << "Added" << cancel << false << false;
         }
+        QTest::newRow("typed at start, Yes") << "start" << "double click" << "Added" << yes << true << true;
+        QTest::newRow("typed at start, No") << "start" << "File New Record" << "Added" << no << false << true;
+        QTest::newRow("typed at start, Cancel") << "start" << "quick search number" << "Added" << cancel << false << false;
         QTest::newRow("adding, Yes without a last name") << "adding" << "double click" << "" << yes << false << false;
         QTest::newRow("editing, nothing typed") << "editing" << "double click" << "Lee" << -1 << false << true;
     }
@@ -511,10 +514,13 @@ private Q_SLOTS:
         const int edited = f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
         const int other = f.AddClient(QStringLiteral("Ben"), QStringLiteral("Ng"));
         f.ui().btnRefresh->click();
-        f.screen->OpenClient(edited);
+        if (layout == u"start")
+            f.ui().pcRecords->setCurrentIndex(TfmeRecords::pgClientDetails);   // the user clicks the tab
+        else
+            f.screen->OpenClient(edited);
         if (layout == u"editing")
             f.ui().btnEditClient->click();
-        else
+        else if (layout == u"adding")
             f.ui().btnNewClient->click();
         if (lastName.isEmpty())
             f.Type(f.ui().ledtFirstName, QStringLiteral("Mia"));
@@ -543,7 +549,7 @@ private Q_SLOTS:
             QCOMPARE(asked.first().text, QStringLiteral("Save the changes to this client?"));
             QCOMPARE(asked.first().buttons, TMsgButtons::YesNoCancel);
         }
-        const bool adding = layout == u"adding";
+        const bool adding = layout != u"editing";
         if (adding)
             QCOMPARE(f.ClientCount(), stored ? 3 : 2);
         else
