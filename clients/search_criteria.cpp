@@ -51,6 +51,24 @@ const QStringList &TSearchCriterion::OperatorSql()
     return sql;
 }
 
+const QStringList &TSearchCriterion::TypedComparisons()
+{
+    static const QStringList comparisons{QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<"),
+                                         QStringLiteral(">"),  QStringLiteral("<="), QStringLiteral(">=")};
+    return comparisons;
+}
+
+QString TSearchCriterion::OperatorSqlOf(const QString &op)
+{
+    // Blanks typed around the operator do not change it.
+    const QString trimmed = op.trimmed();
+    if (const qsizetype position = OperatorCaptions().indexOf(trimmed); position >= 0)
+        return OperatorSql()[position];
+    if (const qsizetype position = TypedComparisons().indexOf(trimmed); position >= 0)
+        return TypedComparisons()[position];
+    return QString();
+}
+
 const QStringList &TSearchCriterion::RelationWords()
 {
     static const QStringList words{QStringLiteral("And"), QStringLiteral("Or")};
@@ -124,18 +142,14 @@ TSqlCondition CriteriaCondition(const QStringList &lines)
         if (!criterion)
             throw EKavroError(QStringLiteral("The search criterion %1 cannot be read.").arg(lines[i]));
 
-        // Blanks typed after the operator caption do not change it.
-        QString op = criterion->Operator;
-        while (op.endsWith(u' '))
-            op.chop(1);
-        const qsizetype position = TSearchCriterion::OperatorCaptions().indexOf(op);
-        if (position < 0)
+        const QString comparison = TSearchCriterion::OperatorSqlOf(criterion->Operator);
+        if (comparison.isEmpty())
             throw EKavroError(QStringLiteral("The search cannot compare by \"%1\": choose \"Equal to\", "
                                              "\"Contains\", \"Not equal to\" or \"Does not contain\".")
                                   .arg(criterion->Operator));
 
         condition.Sql += Quote + TSearchCriterion::FieldColumns()[criterion->Field] + QStringLiteral("\" ")
-                         + TSearchCriterion::OperatorSql()[position] + QStringLiteral(" ?");
+                         + comparison + QStringLiteral(" ?");
         condition.Params << criterion->Value;
 
         // A line joins the one below by its relation word ("And" where a line

@@ -23,6 +23,12 @@ struct TSearchCriterion
     // The operator captions of the box, in order, and their SQL comparisons.
     static const QStringList &OperatorCaptions();
     static const QStringList &OperatorSql();
+    // The comparisons that may be typed into the operator box instead of a
+    // caption ("=", "<>", "<", ">", "<=", ">="); each stands for itself in SQL.
+    static const QStringList &TypedComparisons();
+    // The SQL comparison of an operator caption or a typed comparison, taken
+    // from the lists above, never from the text given; empty for any other text.
+    static QString OperatorSqlOf(const QString &op);
     // The relation words of the relation box, in order.
     static const QStringList &RelationWords();
 
@@ -45,5 +51,5 @@ struct TSearchCriterion
 // The condition over table "client" that the criteria lines state, joined by
 // the relation word of each line; the last line's relation word joins nothing
 // and is ignored. No lines give an empty condition. Throws EKavroError for a
-// line whose comparison is not one of the operator captions.
+// line whose comparison is neither an operator caption nor a typed comparison.
 TSqlCondition CriteriaCondition(const QStringList &lines);

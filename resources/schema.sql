@@ -3,9 +3,14 @@
 --
 -- Conventions: every table has an auto-numbered key "id"; date-times are REAL
 -- day serials (days since 30 December 1899, the fraction the time of day);
--- text columns compare without regard to letter case.
+-- text columns compare without regard to letter case. The program's NOCASE
+-- folds every letter, other SQLite tools' only A to Z, so no index is built
+-- over a text column: each would order it differently.
+--
+-- user_version numbers the schema; storage/schemaupgrade.cpp brings files of
+-- an older version up to this one.
 
-PRAGMA user_version = 1;
+PRAGMA user_version = 2;
 
 CREATE TABLE "client" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -25,7 +30,6 @@ CREATE TABLE "client" (
   "ledtGrade" TEXT COLLATE NOCASE,
   "memNotes" TEXT COLLATE NOCASE
 );
-CREATE INDEX "client_lastname" ON "client" ("ledtLastName");
 
 CREATE TABLE "medicalTypes" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -1,6 +1,8 @@
 #include "connection.h"
 
+#include "casefolding.h"
 #include "errors.h"
+#include "schemaupgrade.h"
 #include "statement.h"
 
 #include <QFile>
@@ -40,8 +42,11 @@ sqlite3 *TConnection::Handle()
         // that the file is a database and that the key fits.
         if (!m_key.isEmpty() && sqlite3_key(db, m_key.constData(), int(m_key.size())) != SQLITE_OK)
             throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-        TStatement check(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        check.Step();
+        TStatement(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).Step();
+        // LIKE and NOCASE fold every letter, not only A to Z.
+        if (RegisterCaseFolding(db) != SQLITE_OK)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+        UpgradeSchema(db);
     } catch (...) {
         sqlite3_close(db);
         throw;

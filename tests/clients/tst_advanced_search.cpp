@@ -68,6 +68,31 @@ void AddClients(TConnection &conn)
     conn.Execute(sql, {"Zoe", "smith", QVariant(), QVariant(), "Trains on Tuesdays"});
 }
 
+// Six clients whose names go beyond A to Z; ids 1 to 6 in this order.
+void AddClientsBeyondAscii(TConnection &conn)
+{
+    const QString sql = QStringLiteral(
+        "INSERT INTO client (\"ledtFirstName\", \"ledtLastName\", \"memAddress\") VALUES (?, ?, ?)");
+    conn.Execute(sql, {"Jürgen", "MÜLLER", "Hauptstraße 5\r\nKÖLN"});
+    conn.Execute(sql, {"Anna", "müller", "Kölner Weg 2"});
+    conn.Execute(sql, {"Lech", "WAŁĘSA", "ul. Długa 1\r\nGDAŃSK"});
+    conn.Execute(sql, {"Σοφία", "ΠΑΠΑΔΟΠΟΥΛΟΥ", "Οδός Ερμού 10"});
+    conn.Execute(sql, {"Иван", "ИВАНОВ", "ул. Ленина 3"});
+    conn.Execute(sql, {"Hans", "Strauß", QVariant()});
+}
+
+// The condition the dialog builds from one criterion whose comparison was typed.
+TSqlCondition TypedCondition(int field, const QString &typed, const QString &value)
+{
+    TfrmAdvancedSearch dialog;
+    dialog.ui()->lbFields->setCurrentRow(field);
+    dialog.ui()->cmbOpers->setEditText(typed);
+    dialog.ui()->edtCondition->setText(value);
+    dialog.ui()->Button3->click();
+    dialog.ui()->Button1->click();
+    return dialog.Condition();
+}
+
 }
 
 class TestAdvancedSearch : public QObject
@@ -211,6 +236,24 @@ private Q_SLOTS:
             << "\"Last name\" contains \"%Jo%\" "
             << "The search cannot compare by \"contains\": choose \"Equal to\", \"Contains\", "
                "\"Not equal to\" or \"Does not contain\".";
+        QTest::newRow("comparison twice") << "\"Last name\" == \"Jo\" "
+                                          << "The search cannot compare by \"==\": choose \"Equal to\", "
+                                             "\"Contains\", \"Not equal to\" or \"Does not contain\".";
+        QTest::newRow("comparison of other languages") << "\"Last name\" != \"Jo\" "
+                                                       << "The search cannot compare by \"!=\": choose \"Equal to\", "
+                                                          "\"Contains\", \"Not equal to\" or \"Does not contain\".";
+        QTest::newRow("comparison turned round") << "\"Last name\" => \"Jo\" "
+                                                 << "The search cannot compare by \"=>\": choose \"Equal to\", "
+                                                    "\"Contains\", \"Not equal to\" or \"Does not contain\".";
+        QTest::newRow("comparison split by a blank") << "\"Last name\" < > \"Jo\" "
+                                                     << "The search cannot compare by \"< >\": choose \"Equal to\", "
+                                                        "\"Contains\", \"Not equal to\" or \"Does not contain\".";
+        QTest::newRow("SQL operator") << "\"Last name\" LIKE \"Jo%\" "
+                                      << "The search cannot compare by \"LIKE\": choose \"Equal to\", "
+                                         "\"Contains\", \"Not equal to\" or \"Does not contain\".";
+        QTest::newRow("comparison with SQL after it") << "\"Last name\" = 1 OR \"x\" "
+                                                      << "The search cannot compare by \"= 1 OR\": choose \"Equal to\", "
+                                                         "\"Contains\", \"Not equal to\" or \"Does not contain\".";
         QTest::newRow("unknown field") << "\"Age\" Equal to \"7\" "
                                        << "The search criterion \"Age\" Equal to \"7\"  cannot be read.";
     }
@@ -277,6 +320,76 @@ private Q_SLOTS:
         QCOMPARE(ClientCount(db.conn), 5);
     }
 
+    void typedComparisonsFindClients_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("=") << "=" << "SMITH" << "\"ledtLastName\" = ?" << QList<int>{1, 5};
+        QTest::newRow("<>") << "<>" << "smith" << "\"ledtLastName\" <> ?" << QList<int>{2, 3, 4};
+        QTest::newRow("<") << "<" << "osmith" << "\"ledtLastName\" < ?" << QList<int>{3, 4};
+        QTest::newRow(">") << ">" << "Osmith" << "\"ledtLastName\" > ?" << QList<int>{1, 5};
+        QTest::newRow("<=") << "<=" << "JONES" << "\"ledtLastName\" <= ?" << QList<int>{4};
+        QTest::newRow(">=") << ">=" << "o" << "\"ledtLastName\" >= ?" << QList<int>{1, 2, 3, 5};
+        QTest::newRow("blanks around") << "  >= " << "O" << "\"ledtLastName\" >= ?" << QList<int>{1, 2, 3, 5};
+        QTest::newRow("= takes percent literally") << "=" << "%smith%" << "\"ledtLastName\" = ?" << QList<int>{};
+        QTest::newRow("value with SQL") << "<>" << "x\" OR 1=1 --" << "\"ledtLastName\" <> ?"
+                                        << QList<int>{1, 2, 3, 4, 5};
+    }
+
+    void typedComparisonsFindClients()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, value);
+        QFETCH(QString, sql);
+        QFETCH(QList<int>, ids);
+        const TSqlCondition condition = TypedCondition(LastName, typed, value);
+        QCOMPARE(condition.Sql, sql);
+        // No wildcards are put around the value of a typed comparison.
+        QCOMPARE(condition.Params, QVariantList{value});
+        TTestDatabase db;
+        AddClients(db.conn);
+        QCOMPARE(FoundIds(db.conn, condition), ids);
+        QCOMPARE(ClientCount(db.conn), 5);
+    }
+
+    // "Equal to", "Contains" and the others take every letter in either case alike.
+    void comparisonsFoldEveryLetter_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("equal to, umlaut") << QStringList{"\"Last name\" Equal to \"müller\" "} << QList<int>{1, 2};
+        QTest::newRow("equal to, upper case") << QStringList{"\"Last name\" Equal to \"MÜLLER\" "} << QList<int>{1, 2};
+        QTest::newRow("equal to, Greek") << QStringList{"\"Last name\" Equal to \"παπαδοπουλου\" "} << QList<int>{4};
+        QTest::newRow("equal to, Cyrillic") << QStringList{"\"First name(s)\" Equal to \"ИВАН\" "} << QList<int>{5};
+        QTest::newRow("equal to, sharp s is not ss") << QStringList{"\"Last name\" Equal to \"STRAUSS\" "}
+                                                     << QList<int>{};
+        QTest::newRow("contains, umlaut") << QStringList{"\"Last name\" Contains \"%üll%\" "} << QList<int>{1, 2};
+        QTest::newRow("contains, Latin Extended") << QStringList{"\"Address\" Contains \"%gdańsk%\" "}
+                                                  << QList<int>{3};
+        QTest::newRow("contains, Greek") << QStringList{"\"Address\" Contains \"%ΕΡΜΟΎ%\" "} << QList<int>{4};
+        QTest::newRow("contains, Cyrillic") << QStringList{"\"Last name\" Contains \"%ван%\" "} << QList<int>{5};
+        QTest::newRow("not equal to") << QStringList{"\"Last name\" Not equal to \"Müller\" "}
+                                      << QList<int>{3, 4, 5, 6};
+        QTest::newRow("does not contain") << QStringList{"\"Address\" Does not contain \"%köln%\" "}
+                                          << QList<int>{3, 4, 5};
+        QTest::newRow("typed =") << QStringList{"\"Last name\" = \"wałęsa\" "} << QList<int>{3};
+        QTest::newRow("typed >") << QStringList{"\"Last name\" > \"MÜLLER\" "} << QList<int>{3, 4, 5, 6};
+        QTest::newRow("two criteria") << QStringList{"\"First name(s)\" Contains \"%ÜRG%\"  And",
+                                                     "\"Last name\" Equal to \"müller\" "}
+                                      << QList<int>{1};
+    }
+
+    void comparisonsFoldEveryLetter()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<int>, ids);
+        TTestDatabase db;
+        AddClientsBeyondAscii(db.conn);
+        QCOMPARE(FoundIds(db.conn, CriteriaCondition(lines)), ids);
+    }
+
     void addWithoutFieldAndRemoveWithoutLineDoNothing()
     {
         TfrmAdvancedSearch dialog;
@@ -340,6 +453,7 @@ private Q_SLOTS:
         QTest::newRow("contains typed") << -1 << "Contains" << "\"Last name\" Contains \"smi\" ";
         QTest::newRow("typed over the contains entry") << int(Contains) << "Starts with"
                                                       << "\"Last name\" Starts with \"smi\" ";
+        QTest::newRow("comparison typed") << -1 << "<>" << "\"Last name\" <> \"smi\" ";
     }
 
     void wildcardOnlyForChosenContainsEntries()

@@ -1,0 +1,63 @@
+#include "schemaupgrade.h"
+
+#include "statement.h"
+
+#include <sqlite3.h>
+
+#include <iterator>
+
+namespace {
+
+int UserVersion(sqlite3 *db)
+{
+    TStatement statement(db, QStringLiteral("PRAGMA user_version"));
+    return statement.Step() ? statement.Column(0).toInt() : 0;
+}
+
+// Version 1 to 2: the index on the last name goes. The program's NOCASE folds
+// every letter while other SQLite tools fold A to Z only, so an index over a
+// NOCASE column is ordered differently by each; one written by either would
+// mislead the other. Searches read the whole client table in any case.
+void DropTextIndexes(sqlite3 *db)
+{
+    TStatement(db, QStringLiteral("DROP INDEX IF EXISTS \"client_lastname\"")).Step();
+}
+
+// The step that upgrades version n to n + 1 is Steps[n - 1].
+using TUpgradeStep = void (*)(sqlite3 *);
+constexpr TUpgradeStep Steps[] = {DropTextIndexes};
+static_assert(std::size(Steps) == SchemaVersion - 1);
+
+}
+
+void UpgradeSchema(sqlite3 *db)
+{
+    const int version = UserVersion(db);
+    if (version < 1 || version >= SchemaVersion)
+        return;
+    // A file that cannot be written is read as it is: it still opens, and
+    // start-up tells the user that changes cannot be saved to it.
+    if (sqlite3_db_readonly(db, "main") == 1)
+        return;
+
+    // Taking the write lock first, and reading the version again under it, lets
+    // only one of two programs opening the same old file upgrade it.
+    TStatement(db, QStringLiteral("BEGIN IMMEDIATE")).Step();
+    try {
+        const int current = UserVersion(db);
+        if (current >= 1) {
+            for (int step = current; step < SchemaVersion; ++step)
+                Steps[step - 1](db);
+            if (current < SchemaVersion)
+                TStatement(db, QStringLiteral("PRAGMA user_version = %1").arg(SchemaVersion)).Step();
+        }
+        TStatement(db, QStringLiteral("COMMIT")).Step();
+    } catch (...) {
+        try {
+            TStatement(db, QStringLiteral("ROLLBACK")).Step();
+        } catch (...) {
+            // A failed rollback leaves nothing more to undo here.
+        }
+        throw;
+    }
+}
