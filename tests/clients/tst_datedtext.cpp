@@ -67,22 +67,6 @@ void AddKindRows()
         QTest::newRow(kind.Name) << kind.Kind;
 }
 
-int RowCount(TConnection &conn, const QString &table)
-{
-    TQuery query(conn);
-    query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table));
-    query.Open();
-    return query.FieldByName(QStringLiteral("n")).AsInteger();
-}
-
-int LastId(TConnection &conn, const QString &table)
-{
-    TQuery query(conn);
-    query.SetSQL(QStringLiteral("SELECT MAX(id) AS id FROM %1").arg(table));
-    query.Open();
-    return query.FieldByName(QStringLiteral("id")).AsInteger();
-}
-
 // The stored row as it is, read without the record class.
 struct TStoredRow
 {

@@ -27,22 +27,6 @@ namespace {
 
 const TDateTime March3At1015 = DateTimeToSerial(QDateTime(QDate(2024, 3, 3), QTime(10, 15, 30)));
 
-int RowCount(TConnection &conn, const QString &table)
-{
-    TQuery query(conn);
-    query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table));
-    query.Open();
-    return query.FieldByName(QStringLiteral("n")).AsInteger();
-}
-
-int LastId(TConnection &conn, const QString &table)
-{
-    TQuery query(conn);
-    query.SetSQL(QStringLiteral("SELECT MAX(id) AS id FROM %1").arg(table));
-    query.Open();
-    return query.FieldByName(QStringLiteral("id")).AsInteger();
-}
-
 int InsertNote(TConnection &conn, int clientId, const QString &title, const QString &text, TDateTime date)
 {
     TNote note(conn, clientId);

@@ -30,18 +30,12 @@ const TDateTime March3At1015 = DateTimeToSerial(QDateTime(QDate(2024, 3, 3), QTi
 
 int LastSessionId(TConnection &conn)
 {
-    TQuery query(conn);
-    query.SetSQL(QStringLiteral("SELECT MAX(id) AS id FROM sessions"));
-    query.Open();
-    return query.FieldByName(QStringLiteral("id")).AsInteger();
+    return LastId(conn, QStringLiteral("sessions"));
 }
 
 int SessionCount(TConnection &conn)
 {
-    TQuery query(conn);
-    query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM sessions"));
-    query.Open();
-    return query.FieldByName(QStringLiteral("n")).AsInteger();
+    return RowCount(conn, QStringLiteral("sessions"));
 }
 
 // The stored row as it is, read without the record class.

@@ -1,5 +1,7 @@
 #include "testdatabase.h"
 
+#include "query.h"
+
 #include "dbContainer.h"
 
 #include <QFile>
@@ -16,4 +18,20 @@ TTestDatabase::TTestDatabase()
 QString TTestDatabase::BlankPath()
 {
     return QStringLiteral(KAVRO_BLANK_DB);
+}
+
+int RowCount(TConnection &conn, const QString &table)
+{
+    TQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM \"%1\"").arg(table));
+    query.Open();
+    return query.FieldByName(QStringLiteral("n")).AsInteger();
+}
+
+int LastId(TConnection &conn, const QString &table)
+{
+    TQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT MAX(id) AS id FROM \"%1\"").arg(table));
+    query.Open();
+    return query.FieldByName(QStringLiteral("id")).AsInteger();
 }

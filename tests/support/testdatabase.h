@@ -21,3 +21,7 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// How many rows a table holds, and its highest id (0 when empty).
+int RowCount(TConnection &conn, const QString &table);
+int LastId(TConnection &conn, const QString &table);
