@@ -143,47 +143,46 @@ void TfmeRecords::Button1Click()
 
 // ---- Session notes and notes ----------------------------------------------
 
+namespace {
+// A kind of titled, dated text whose editor loads a TRecord, answers its date
+// and prints what it shows; the session and note editors differ only in those names.
+template <typename TRecord, typename TEditor>
+TDatedTextPage::TKind EditorKind(void (TEditor::*load)(const TRecord &), TDateTime (TEditor::*date)() const,
+                                 void (TEditor::*print)(), QVector<TReportRow> (*rows)(TConnection &, int),
+                                 const QString &deleteQuestion)
+{
+    TDatedTextPage::TKind kind;
+    kind.MakeRecord = [](TConnection &conn, int clientId) { return std::make_unique<TRecord>(conn, clientId); };
+    kind.Rows = rows;
+    kind.Edit = [load, date](QWidget *parent, const TDatedText *loaded) -> std::optional<TDatedTextValues> {
+        TEditor editor(parent);
+        if (loaded)
+            (editor.*load)(static_cast<const TRecord &>(*loaded));
+        if (Dialogs().Exec(editor) != QDialog::Accepted)
+            return std::nullopt;
+        return TDatedTextValues{editor.GetTitle(), editor.GetText(), (editor.*date)()};
+    };
+    kind.Print = [load, print](QWidget *parent, const TDatedText &loaded) {
+        TEditor editor(parent);
+        (editor.*load)(static_cast<const TRecord &>(loaded));
+        (editor.*print)();
+    };
+    kind.DeleteQuestion = deleteQuestion;
+    return kind;
+}
+}
+
 void TfmeRecords::CreateDatedTextPages()
 {
     const auto clientId = [this] { return m_client->Id; };
-
-    TDatedTextPage::TKind sessions;
-    sessions.MakeRecord = [](TConnection &conn, int id) { return std::make_unique<TSession>(conn, id); };
-    sessions.Rows = &SessionRows;
-    sessions.Edit = [](QWidget *parent, const TDatedText *loaded) -> std::optional<TDatedTextValues> {
-        TfrmSessionEditor editor(parent);
-        if (loaded)
-            editor.LoadSession(static_cast<const TSession &>(*loaded));
-        if (Dialogs().Exec(editor) != QDialog::Accepted)
-            return std::nullopt;
-        return TDatedTextValues{editor.GetTitle(), editor.GetText(), editor.GetDateTime()};
-    };
-    sessions.Print = [](QWidget *parent, const TDatedText &loaded) {
-        TfrmSessionEditor editor(parent);
-        editor.LoadSession(static_cast<const TSession &>(loaded));
-        editor.PrintSession();
-    };
-    sessions.DeleteQuestion = QStringLiteral("Are you sure you want to delete this session?");
-    m_sessionsPage = new TDatedTextPage(std::move(sessions), m_conn, m_ui->lvSessions, clientId, this);
-
-    TDatedTextPage::TKind notes;
-    notes.MakeRecord = [](TConnection &conn, int id) { return std::make_unique<TNote>(conn, id); };
-    notes.Rows = &NoteRows;
-    notes.Edit = [](QWidget *parent, const TDatedText *loaded) -> std::optional<TDatedTextValues> {
-        TfrmNoteEditor editor(parent);
-        if (loaded)
-            editor.LoadNote(static_cast<const TNote &>(*loaded));
-        if (Dialogs().Exec(editor) != QDialog::Accepted)
-            return std::nullopt;
-        return TDatedTextValues{editor.GetTitle(), editor.GetText(), editor.GetDate()};
-    };
-    notes.Print = [](QWidget *parent, const TDatedText &loaded) {
-        TfrmNoteEditor editor(parent);
-        editor.LoadNote(static_cast<const TNote &>(loaded));
-        editor.PrintNote();
-    };
-    notes.DeleteQuestion = QStringLiteral("Are you sure you want to delete this note?");
-    m_notesPage = new TDatedTextPage(std::move(notes), m_conn, m_ui->lvNotes, clientId, this);
+    m_sessionsPage = new TDatedTextPage(
+        EditorKind(&TfrmSessionEditor::LoadSession, &TfrmSessionEditor::GetDateTime, &TfrmSessionEditor::PrintSession,
+                   &SessionRows, QStringLiteral("Are you sure you want to delete this session?")),
+        m_conn, m_ui->lvSessions, clientId, this);
+    m_notesPage = new TDatedTextPage(
+        EditorKind(&TfrmNoteEditor::LoadNote, &TfrmNoteEditor::GetDate, &TfrmNoteEditor::PrintNote, &NoteRows,
+                   QStringLiteral("Are you sure you want to delete this note?")),
+        m_conn, m_ui->lvNotes, clientId, this);
 }
 
 void TfmeRecords::FillSessionList()
