@@ -87,7 +87,9 @@ TReportList::TReportList(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     header()->setSectionsClickable(false);
-    header()->setStretchLastSection(true);
+    // The last column is stretched by StretchLastColumn: the header's own
+    // stretch would squeeze it below its texts when the others fill the view.
+    header()->setStretchLastSection(false);
     // Selected rows look the same with and without the focus.
     QPalette colours = palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
@@ -126,10 +128,25 @@ void TReportList::FitColumns()
     const QScopedValueRollback fitting(m_fitting, true);
     ensurePolished();
     const int cap = qMax(FitMaxWidth, viewport()->width() / 3);
-    for (int column = 0; column + 1 < m_model.columnCount(); ++column) {
+    const int last = m_model.columnCount() - 1;
+    for (int column = 0; column < last; ++column) {
         const int byHand = m_widthsByHand.value(column);
         setColumnWidth(column, byHand > 0 ? byHand : qMin(ContentWidth(column), cap));
     }
+    m_lastColumnWidth = last >= 0 ? qMin(ContentWidth(last), cap) : 0;
+    StretchLastColumn();
+}
+
+void TReportList::StretchLastColumn()
+{
+    const int last = m_model.columnCount() - 1;
+    if (last < 0)
+        return;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += columnWidth(column);
+    const QScopedValueRollback fitting(m_fitting, true);
+    setColumnWidth(last, qMax(m_lastColumnWidth, viewport()->width() - others));
 }
 
 int TReportList::ContentWidth(int column) const
@@ -156,6 +173,7 @@ void TReportList::ColumnResized(int column, int newWidth)
     if (m_fitting || column + 1 >= m_model.columnCount() || column >= m_widthsByHand.size())
         return;
     m_widthsByHand[column] = newWidth;
+    StretchLastColumn();
 }
 
 void TReportList::RemoveSelectedRow()
@@ -202,6 +220,12 @@ void TReportList::SelectRow(int row)
 QString TReportList::Text(int row, int column) const
 {
     return m_model.data(m_model.index(row, column), Qt::DisplayRole).toString();
+}
+
+void TReportList::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    StretchLastColumn();
 }
 
 void TReportList::mouseDoubleClickEvent(QMouseEvent *event)

@@ -70,15 +70,20 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Also called when the viewport alone changes size, as when its scroll bar comes or goes.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // Sizes every column but the last to its caption and the texts of the
     // first rows, up to a cap; a column resized by hand keeps its width.
     void FitColumns();
+    // The last column reaches the view's edge, and is never narrower than its texts.
+    void StretchLastColumn();
     int ContentWidth(int column) const;
     void ColumnResized(int column, int newWidth);
 
     TReportListModel m_model;
     QVector<int> m_widthsByHand;   // per column; 0 while the column is fitted
+    int m_lastColumnWidth = 0;     // the last column's fitted width, before stretching
     bool m_fitting = false;
 };

@@ -118,6 +118,32 @@ private Q_SLOTS:
         QTRY_COMPARE(RightEdge(*list, 2), list->viewport()->width());
         list->Fill(RowsOf({QStringLiteral("A longer description of a session")}));
         QCOMPARE(RightEdge(*list, 2), list->viewport()->width());
+
+        // Rows enough for a vertical scroll bar narrow the viewport; the column follows.
+        const int withoutBar = list->viewport()->width();
+        list->Fill(RowsOf(QStringList(200, QStringLiteral("Session"))));
+        QTRY_VERIFY(list->viewport()->width() < withoutBar);
+        QTRY_COMPARE(RightEdge(*list, 2), list->viewport()->width());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void lastColumnFitsItsTextWhenTheOthersFillTheView()
+    {
+        auto list = ShownList(400);
+        QVERIFY(list);
+        QVector<TReportRow> rows{{1, {QStringLiteral("First session with the parents, at school"),
+                                      QStringLiteral("Tuesday 12 March 2024")}, {}}};
+        list->Fill(rows);
+        QVERIFY(RightEdge(*list, 1) > list->viewport()->width() / 2);
+        QVERIFY(list->columnWidth(2) >= TextWidth(*list, QStringLiteral("Tuesday 12 March 2024")) + TextRoom(*list));
+        // The list scrolls sideways to show it.
+        QTRY_VERIFY(list->horizontalScrollBar()->maximum() >= RightEdge(*list, 2) - list->viewport()->width());
+        QVERIFY(list->horizontalScrollBar()->maximum() > 0);
+
+        // With room again, it reaches the view's edge.
+        list->resize(1200, 300);
+        QTRY_COMPARE(RightEdge(*list, 2), list->viewport()->width());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
     }
 
     void onlyTheFirstRowsAreMeasured()
