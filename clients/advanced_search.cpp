@@ -35,6 +35,12 @@ void TfrmAdvancedSearch::accept()
     QDialog::accept();
 }
 
+void TfrmAdvancedSearch::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_ui->lbFields->setFocus();
+}
+
 int TfrmAdvancedSearch::SelectedOperator() const
 {
     // Typing over a chosen entry leaves the box with a text of its own and no entry.

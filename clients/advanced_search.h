@@ -25,6 +25,10 @@ public:
 
     Ui::TfrmAdvancedSearch *ui() const { return m_ui.get(); }
 
+protected:
+    // Each opening starts in the fields list, wherever the focus was when it closed.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Button3Click();
     void Button4Click();

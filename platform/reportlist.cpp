@@ -3,6 +3,18 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
+
+namespace {
+
+// Rows measured when the columns are fitted, and the last row, whose id is
+// mostly the longest: enough for the texts a list usually holds, few enough
+// that a list of a hundred thousand clients fills quickly.
+constexpr int FitSampleRows = 300;
+// The widest a fitted column gets, unless a third of the view is wider.
+constexpr int FitMaxWidth = 300;
+
+}
 
 void TReportListModel::SetColumns(const QStringList &captions)
 {
@@ -75,7 +87,9 @@ TReportList::TReportList(QWidget *parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSortingEnabled(false);
     header()->setSectionsClickable(false);
-    header()->setStretchLastSection(true);
+    // The last column is stretched by StretchLastColumn: the header's own
+    // stretch would squeeze it below its texts when the others fill the view.
+    header()->setStretchLastSection(false);
     // Selected rows look the same with and without the focus.
     QPalette colours = palette();
     colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
@@ -83,21 +97,83 @@ TReportList::TReportList(QWidget *parent)
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
     connect(this, &QTreeView::clicked, this, [this] { Q_EMIT RowClicked(); });
+    connect(header(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int newWidth) { ColumnResized(column, newWidth); });
 }
 
 void TReportList::SetColumns(const QStringList &captions)
 {
-    m_model.SetColumns(captions);
-    for (int column = 0; column + 1 < captions.size(); ++column)
-        setColumnWidth(column, column == 0 ? 70 : 160);
+    {
+        const QScopedValueRollback fitting(m_fitting, true);
+        m_model.SetColumns(captions);
+    }
+    m_widthsByHand.fill(0, captions.size());
+    FitColumns();
 }
 
 void TReportList::Fill(QVector<TReportRow> rows)
 {
     const std::optional<int> remembered = SelectedId();
-    m_model.SetRows(std::move(rows));
+    {
+        const QScopedValueRollback fitting(m_fitting, true);
+        m_model.SetRows(std::move(rows));
+    }
+    FitColumns();
     if (remembered)
         SelectId(*remembered);
+}
+
+void TReportList::FitColumns()
+{
+    const QScopedValueRollback fitting(m_fitting, true);
+    ensurePolished();
+    const int cap = qMax(FitMaxWidth, viewport()->width() / 3);
+    const int last = m_model.columnCount() - 1;
+    for (int column = 0; column < last; ++column) {
+        const int byHand = m_widthsByHand.value(column);
+        setColumnWidth(column, byHand > 0 ? byHand : qMin(ContentWidth(column), cap));
+    }
+    m_lastColumnWidth = last >= 0 ? qMin(ContentWidth(last), cap) : 0;
+    StretchLastColumn();
+}
+
+void TReportList::StretchLastColumn()
+{
+    const int last = m_model.columnCount() - 1;
+    if (last < 0)
+        return;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += columnWidth(column);
+    const QScopedValueRollback fitting(m_fitting, true);
+    setColumnWidth(last, qMax(m_lastColumnWidth, viewport()->width() - others));
+}
+
+int TReportList::ContentWidth(int column) const
+{
+    int width = qMax(header()->sectionSizeHint(column), header()->minimumSectionSize());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const auto measure = [&](int row) {
+        const QModelIndex index = m_model.index(row, column);
+        width = qMax(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    };
+    const int rows = m_model.rowCount();
+    for (int row = 0; row < qMin(rows, FitSampleRows); ++row)
+        measure(row);
+    if (rows > FitSampleRows)
+        measure(rows - 1);
+    return width;
+}
+
+void TReportList::ColumnResized(int column, int newWidth)
+{
+    // The stretched last column follows the view; any other column resized
+    // outside a fill was resized by the user (or the screen) and stays so.
+    if (m_fitting || column + 1 >= m_model.columnCount() || column >= m_widthsByHand.size())
+        return;
+    m_widthsByHand[column] = newWidth;
+    StretchLastColumn();
 }
 
 void TReportList::RemoveSelectedRow()
@@ -144,6 +220,12 @@ void TReportList::SelectRow(int row)
 QString TReportList::Text(int row, int column) const
 {
     return m_model.data(m_model.index(row, column), Qt::DisplayRole).toString();
+}
+
+void TReportList::resizeEvent(QResizeEvent *event)
+{
+    QTreeView::resizeEvent(event);
+    StretchLastColumn();
 }
 
 void TReportList::mouseDoubleClickEvent(QMouseEvent *event)

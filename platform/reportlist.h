@@ -36,13 +36,15 @@ private:
 
 // A read-only list in report style: whole-row selection of one row, the id
 // in the first column, headers that do not sort. The selected row keeps its
-// highlight when the list loses the focus.
+// highlight when the list loses the focus. Each fill sizes the columns to
+// their texts and the last column takes the rest of the view.
 class TReportList : public QTreeView
 {
     Q_OBJECT
 public:
     explicit TReportList(QWidget *parent = nullptr);
 
+    // Sets the captions; the columns start fitted to them.
     void SetColumns(const QStringList &captions);
     // Replaces the rows and selects again the row of the id selected before, if it is still there.
     void Fill(QVector<TReportRow> rows);
@@ -68,7 +70,20 @@ Q_SIGNALS:
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // Also called when the viewport alone changes size, as when its scroll bar comes or goes.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Sizes every column but the last to its caption and the texts of the
+    // first rows, up to a cap; a column resized by hand keeps its width.
+    void FitColumns();
+    // The last column reaches the view's edge, and is never narrower than its texts.
+    void StretchLastColumn();
+    int ContentWidth(int column) const;
+    void ColumnResized(int column, int newWidth);
+
     TReportListModel m_model;
+    QVector<int> m_widthsByHand;   // per column; 0 while the column is fitted
+    int m_lastColumnWidth = 0;     // the last column's fitted width, before stretching
+    bool m_fitting = false;
 };

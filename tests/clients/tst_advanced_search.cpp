@@ -7,7 +7,9 @@
 #include "testmain.h"
 #include "ui_advanced_search.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -45,6 +47,19 @@ QList<int> FoundIds(TConnection &conn, const TSqlCondition &condition)
     for (; !query.Eof(); query.Next())
         ids << query.FieldByName(QStringLiteral("id")).AsInteger();
     return ids;
+}
+
+// Shows the dialog at its designed size and waits until it has the keyboard.
+bool ShowActive(TfrmAdvancedSearch &dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
+QString FocusName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 int ClientCount(TConnection &conn)
@@ -560,6 +575,179 @@ private Q_SLOTS:
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.Condition(), before);
         QCOMPARE(dialog.Condition().Params, QVariantList{QStringLiteral("Jones")});
+    }
+
+    void opensWithTheFocusInTheFieldsList()
+    {
+        TfrmAdvancedSearch dialog;
+        QVERIFY(ShowActive(dialog));
+        QTRY_COMPARE(FocusName(), QStringLiteral("lbFields"));
+
+        // Shown again after the focus was elsewhere, it starts from the fields again.
+        dialog.ui()->edtCondition->setFocus();
+        QTRY_COMPARE(FocusName(), QStringLiteral("edtCondition"));
+        dialog.reject();
+        QVERIFY(ShowActive(dialog));
+        QTRY_COMPARE(FocusName(), QStringLiteral("lbFields"));
+        dialog.reject();
+    }
+
+    void tabFollowsTheReadingOrder()
+    {
+        const QStringList order{"lbFields", "cmbOpers", "edtCondition", "Button3", "Button4",
+                                "Button5", "lbCriteria", "Button1", "Button2", "lbFields"};
+        TfrmAdvancedSearch dialog;
+        AddCriterion(dialog, LastName, EqualTo, QStringLiteral("Jones"));
+        QVERIFY(ShowActive(dialog));
+        dialog.ui()->lbFields->setFocus();
+        QStringList visited{FocusName()};
+        for (int step = 1; step < order.size(); ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << FocusName();
+        }
+        QCOMPARE(visited, order);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(FocusName(), QStringLiteral("Button2"));
+        dialog.reject();
+    }
+
+    void buttonsHaveAccelerators_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("key");
+        QTest::newRow("add") << "Button3" << "Add >>" << int(Qt::Key_A);
+        QTest::newRow("remove") << "Button4" << "<< Remove " << int(Qt::Key_R);
+        QTest::newRow("remove all") << "Button5" << "<< Remove all" << int(Qt::Key_L);
+        QTest::newRow("ok") << "Button1" << "OK" << int(Qt::Key_O);
+        QTest::newRow("cancel") << "Button2" << "Cancel" << int(Qt::Key_C);
+    }
+
+    void buttonsHaveAccelerators()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(int, key);
+        TfrmAdvancedSearch dialog;
+        auto *pushButton = dialog.findChild<QPushButton *>(button);
+        QVERIFY(pushButton);
+        QCOMPARE(pushButton->text().remove(u'&'), caption);
+
+        // Alt and the letter clicks the button, and only it: no two captions share a letter.
+        QVERIFY(ShowActive(dialog));
+        QSignalSpy clicked(pushButton, &QPushButton::clicked);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
+        // The button shows itself pressed for a moment before it clicks.
+        QTRY_COMPARE(clicked.size(), 1);
+        dialog.reject();
+    }
+
+    void inputsAreNamedForScreenReaders_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("fields") << "lbFields" << "Fields";
+        QTest::newRow("value") << "edtCondition" << "Value";
+        QTest::newRow("criteria") << "lbCriteria" << "Parameters";
+        QTest::newRow("operator") << "cmbOpers" << "is:";
+        QTest::newRow("relation") << "cmbRelation" << "Relationship";
+    }
+
+    void inputsAreNamedForScreenReaders()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, name);
+        TfrmAdvancedSearch dialog;
+        auto *widget = dialog.findChild<QWidget *>(input);
+        QVERIFY(widget);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(accessible);
+        if (!qobject_cast<QComboBox *>(widget)) {
+            QCOMPARE(accessible->text(QAccessible::Name), name);
+            return;
+        }
+        // A combo box's name here is its text; its label comes as a relation.
+        QStringList labels;
+        for (const auto &[label, relation] : accessible->relations(QAccessible::Label))
+            labels << label->text(QAccessible::Name);
+        QVERIFY2(labels.contains(name), qPrintable(labels.join(u'|')));
+    }
+
+    void escapeClosesAsCancel_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("fields") << "lbFields";
+        QTest::newRow("operator") << "cmbOpers";
+        QTest::newRow("value") << "edtCondition";
+        QTest::newRow("criteria") << "lbCriteria";
+        QTest::newRow("add button") << "Button3";
+    }
+
+    void escapeClosesAsCancel()
+    {
+        QFETCH(QString, focused);
+        TfrmAdvancedSearch dialog;
+        AddCriterion(dialog, LastName, EqualTo, QStringLiteral("Jones"));
+        dialog.ui()->Button1->click();
+        const TSqlCondition before = dialog.Condition();
+        AddCriterion(dialog, Home, Contains, QStringLiteral("555"));
+
+        QVERIFY(ShowActive(dialog));
+        auto *widget = dialog.findChild<QWidget *>(focused);
+        widget->setFocus();
+        QTRY_COMPARE(FocusName(), focused);
+        QTest::keyClick(widget, Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QCOMPARE(dialog.Condition(), before);
+    }
+
+    void criteriaLinesAreReadableToTheirEnd()
+    {
+        TfrmAdvancedSearch dialog;
+        AddCriterion(dialog, 3, DoesNotContain, QStringLiteral("St Mary's"));
+        AddCriterion(dialog, 4, NotEqualTo, QString(QStringLiteral("Mrs Fotheringham-Smythe ")).repeated(4));
+        AddCriterion(dialog, Email, Contains, QStringLiteral("example"));
+        QVERIFY(ShowActive(dialog));
+        QListWidget &criteria = *dialog.ui()->lbCriteria;
+        const int viewport = criteria.viewport()->width();
+
+        // A usual line, relation word included, fits the list as the dialog opens.
+        const QListWidgetItem *usual = criteria.item(0);
+        QVERIFY(usual->text().endsWith(QStringLiteral("And")));
+        const int usualWidth = criteria.fontMetrics().horizontalAdvance(usual->text());
+        QVERIFY2(usualWidth < viewport, qPrintable(QStringLiteral("%1 >= %2").arg(usualWidth).arg(viewport)));
+
+        // A line longer than the list is drawn whole and the scroll bar reaches its end.
+        const QListWidgetItem *longLine = criteria.item(1);
+        const int longWidth = criteria.fontMetrics().horizontalAdvance(longLine->text());
+        QVERIFY(longWidth > viewport);
+        QVERIFY(criteria.visualItemRect(longLine).width() >= longWidth);
+        QVERIFY(criteria.horizontalScrollBar()->isVisible());
+        QVERIFY(criteria.horizontalScrollBar()->maximum() + viewport >= longWidth);
+        dialog.reject();
+    }
+
+    void fieldsAndListsGrowWithTheWindow()
+    {
+        TfrmAdvancedSearch dialog;
+        QVERIFY(ShowActive(dialog));
+        const QList<QWidget *> growing{dialog.ui()->lbFields, dialog.ui()->cmbOpers,
+                                       dialog.ui()->edtCondition, dialog.ui()->lbCriteria};
+        QList<QSize> before;
+        for (const QWidget *widget : growing)
+            before << widget->size();
+
+        dialog.resize(dialog.width() + 300, dialog.height() + 200);
+        QTRY_VERIFY(dialog.ui()->lbCriteria->width() > before.last().width());
+        for (int i = 0; i < growing.size(); ++i)
+            QVERIFY2(growing[i]->width() > before[i].width(), qPrintable(growing[i]->objectName()));
+        QVERIFY(dialog.ui()->lbFields->height() > before[0].height() + 150);
+        QVERIFY(dialog.ui()->lbCriteria->height() > before[3].height() + 150);
+        // The criteria list takes the larger share of the width.
+        QVERIFY(dialog.ui()->lbCriteria->width() - before[3].width()
+                > dialog.ui()->lbFields->width() - before[0].width());
+        dialog.reject();
     }
 
     void cleanup()
