@@ -11,6 +11,7 @@
 #include "records.h"
 #include "reports.h"
 #include "settings.h"
+#include "statusmessage.h"
 #include "templates.h"
 
 #include <QCloseEvent>
@@ -47,6 +48,9 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
                              static_cast<QWidget *>(m_templates), static_cast<QWidget *>(m_accounts)})
         m_ui->pnlClient->addWidget(section);
     ConnectMenus();
+    // News from below the windows (a printout saved to a file) shows in the status bar.
+    m_previousStatusSink = InstallStatusSink(
+        [this](const QString &text) { m_ui->StatusBar1->showMessage(text, StatusMessageMilliseconds); });
 
     m_otExchange->LoadLinkPage();
     ShowRecords();
@@ -62,7 +66,10 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     m_ui->btnOtExchange->setToolTip(QStringLiteral("Online resources and information"));
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    InstallStatusSink(std::move(m_previousStatusSink));
+}
 
 void TfrmMain::ConnectMenus()
 {

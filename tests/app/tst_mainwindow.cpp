@@ -3,6 +3,8 @@
 #include "labelededit.h"
 #include "main.h"
 #include "organiser.h"
+#include "printjob.h"
+#include "reportcanvas.h"
 #include "otexchange.h"
 #include "programfolder.h"
 #include "query.h"
@@ -21,6 +23,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
@@ -353,6 +356,56 @@ private Q_SLOTS:
         QCOMPARE(f.main->CurrentSection(), f.main->fmeReports());
         f.ui().mnuOptions->trigger();
         QCOMPARE(f.dialogs.Messages().size(), 2);
+    }
+
+    void printoutToAFileIsNamedInTheStatusBar_data()
+    {
+        QTest::addColumn<TMsgAnswer>("answer");
+        QTest::newRow("Yes opens the file") << TMsgAnswer::Yes;
+        QTest::newRow("No leaves it") << TMsgAnswer::No;
+    }
+
+    void printoutToAFileIsNamedInTheStatusBar()
+    {
+        QFETCH(TMsgAnswer, answer);
+        TMainFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        QVERIFY(f.ui().StatusBar1->isVisible());
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("letter.pdf"));
+        f.dialogs.PrintOutputs << TPrintOutput{TPrintOutput::PdfFile, path};
+        f.dialogs.MessageAnswers << answer;
+        TPrintJob job;
+        job.OnPrint = [](TReportCanvas &canvas) { canvas.Print(QStringLiteral("Dear Sam")); };
+        QVERIFY(job.Execute());
+
+        QCOMPARE(f.ui().StatusBar1->currentMessage(),
+                 QStringLiteral("Saved the printout to ") + QDir::toNativeSeparators(path));
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().text, QStringLiteral("Would you like to open the exported file?"));
+        const TScriptedDialogs::TRequest &last = f.dialogs.Requests.last();
+        if (answer == TMsgAnswer::Yes) {
+            QCOMPARE(last.kind, QStringLiteral("shell"));
+            QCOMPARE(last.text, path);
+        } else {
+            QCOMPARE(last.kind, QStringLiteral("message"));
+        }
+        f.main->close();
+    }
+
+    void aClosedWindowTakesItsStatusBarAway()
+    {
+        // A later printout must not reach a status bar that is gone.
+        {
+            TMainFixture f;
+        }
+        TScriptedDialogs dialogs;
+        QTemporaryDir out;
+        dialogs.PrintOutputs << TPrintOutput{TPrintOutput::HtmlFile, out.filePath(QStringLiteral("letter.html"))};
+        TPrintJob job;
+        QVERIFY(job.Execute());
+        QVERIFY(dialogs.Messages().isEmpty());
     }
 
     void exitClosesTheWindow()
