@@ -205,8 +205,11 @@ void TfrmMain::mnuNewShow()
 
 void TfrmMain::ApplyLinkText()
 {
-    m_ui->btnOtExchange->setText(m_settings.LinkText);
-    m_ui->mnuOTExchange1->setText(m_settings.LinkText);
+    // The title is the user's: an "&" in it is shown, not taken for an accelerator.
+    QString caption = m_settings.LinkText;
+    caption.replace(u'&', QStringLiteral("&&"));
+    m_ui->btnOtExchange->setText(caption);
+    m_ui->mnuOTExchange1->setText(caption);
 }
 
 void TfrmMain::ApplyOptions()

@@ -57,6 +57,38 @@ struct TMainFixture
     ~TMainFixture() { SetProgramFolder(QString()); }
     Ui::TfrmMain &ui() { return *main->ui(); }
 };
+
+// A caption as the user reads it: without its accelerator marks ("E&xit" reads "Exit", "&&" reads "&").
+QString VisibleText(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(u'&');
+    caption.replace(u'\x01', u'&');
+    return caption;
+}
+
+// The key of a caption's accelerator, or nothing when it has none.
+QChar Accelerator(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) == u'&') {
+            if (caption.at(i + 1) != u'&')
+                return caption.at(i + 1).toLower();
+            ++i;
+        }
+    }
+    return {};
+}
+
+// Every menu of the window with the path that leads to it ("File > New").
+void CollectMenus(QMenu *menu, const QString &path, QList<QPair<QString, QMenu *>> &menus)
+{
+    menus << qMakePair(path, menu);
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            CollectMenus(action->menu(), path + QStringLiteral(" > ") + VisibleText(action->text()), menus);
+    }
+}
 }
 
 class TestMainWindow : public QObject
@@ -130,6 +162,70 @@ private Q_SLOTS:
         auto *action = f.main->findChild<QAction *>(name);
         QVERIFY2(action, qPrintable(name));
         QCOMPARE(action->isVisible(), visible);
+    }
+
+    void everyMenuItemHasItsOwnAccelerator()
+    {
+        // The user's web site title is the one caption without an accelerator.
+        TMainFixture f;
+        QList<QPair<QString, QMenu *>> menus;
+        QHash<QChar, QString> menuBarKeys;
+        for (QAction *action : f.ui().MainMenu1->actions()) {
+            const QString title = action->text();
+            QVERIFY2(!Accelerator(title).isNull(), qPrintable(title));
+            QVERIFY2(!menuBarKeys.contains(Accelerator(title)), qPrintable(title + u'/' + menuBarKeys.value(Accelerator(title))));
+            menuBarKeys.insert(Accelerator(title), title);
+            CollectMenus(action->menu(), VisibleText(title), menus);
+        }
+        QVERIFY(menus.size() > 8);
+        for (const auto &[path, menu] : menus) {
+            QHash<QChar, QString> keys;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || action == f.ui().mnuOTExchange1)
+                    continue;
+                const QString where = path + QStringLiteral(" > ") + action->text();
+                const QChar key = Accelerator(action->text());
+                QVERIFY2(!key.isNull(), qPrintable(where));
+                if (action->isVisible()) {
+                    QVERIFY2(!keys.contains(key), qPrintable(where + QStringLiteral(" shares its key with ") + keys.value(key)));
+                    keys.insert(key, action->text());
+                }
+            }
+        }
+        // The captions read as before.
+        QCOMPARE(VisibleText(f.ui().mnuExit->text()), QStringLiteral("Exit"));
+        QCOMPARE(VisibleText(f.ui().mnuNewClientSession->text()), QStringLiteral("Client session entry"));
+        QCOMPARE(VisibleText(f.ui().mnuViewToDo->text()), QStringLiteral("To do"));
+    }
+
+    void aboutClosesWithEscAndItsButton_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("Alt+C") << false;
+    }
+
+    void aboutClosesWithEscAndItsButton()
+    {
+        QFETCH(bool, escape);
+        TMainFixture f;
+        bool closed = false;
+        f.dialogs.ExecHandlers << [&](QDialog &dialog) {
+            auto &about = static_cast<TfrmAbout &>(dialog);
+            about.show();
+            if (!QTest::qWaitForWindowActive(&about))
+                return -1;
+            if (escape)
+                QTest::keyClick(&about, Qt::Key_Escape);
+            else
+                QTest::keyClick(&about, Qt::Key_C, Qt::AltModifier);
+            // A button's accelerator clicks it a moment later, as a mouse click shows.
+            closed = QTest::qWaitFor([&] { return !about.isVisible(); });
+            about.hide();
+            return about.result();
+        };
+        f.ui().mnuAbout->trigger();
+        QVERIFY(closed);
     }
 
     void hiddenButtons()
@@ -246,12 +342,17 @@ private Q_SLOTS:
     void linkTextCaptions()
     {
         TMainFixture f("[LinkWebsite]\nText=Therapy Hub\n");
-        QCOMPARE(f.ui().btnOtExchange->text(), QStringLiteral("Therapy Hub"));
-        QCOMPARE(f.ui().mnuOTExchange1->text(), QStringLiteral("Therapy Hub"));
+        QCOMPARE(VisibleText(f.ui().btnOtExchange->text()), QStringLiteral("Therapy Hub"));
+        QCOMPARE(VisibleText(f.ui().mnuOTExchange1->text()), QStringLiteral("Therapy Hub"));
         f.settings->LinkText = QStringLiteral("Resources");
         f.main->ApplyOptions();
-        QCOMPARE(f.ui().btnOtExchange->text(), QStringLiteral("Resources"));
-        QCOMPARE(f.ui().mnuOTExchange1->text(), QStringLiteral("Resources"));
+        QCOMPARE(VisibleText(f.ui().btnOtExchange->text()), QStringLiteral("Resources"));
+        QCOMPARE(VisibleText(f.ui().mnuOTExchange1->text()), QStringLiteral("Resources"));
+        // An "&" in the title is shown as it was typed.
+        f.settings->LinkText = QStringLiteral("Tools & Tips");
+        f.main->ApplyOptions();
+        QCOMPARE(VisibleText(f.ui().btnOtExchange->text()), QStringLiteral("Tools & Tips"));
+        QCOMPARE(VisibleText(f.ui().mnuOTExchange1->text()), QStringLiteral("Tools & Tips"));
     }
 
     void footerNoticeFollowsTheAddress()
