@@ -3,6 +3,7 @@
 
 #include "VersionInfo.h"
 #include "application.h"
+#include "creampanel.h"
 #include "errors.h"
 #include "guardedconnect.h"
 #include "settings.h"
@@ -15,7 +16,7 @@ TfrmAbout::TfrmAbout(TAppSettings &settings, TConnection &conn, QWidget *parent)
     , m_ui(std::make_unique<Ui::TfrmAbout>())
 {
     m_ui->setupUi(this);
-    setAttribute(Qt::WA_StyledBackground);
+    PaintCream(*this);
     setFixedSize(sizeHint().expandedTo(QSize(345, 242)));
     m_ui->Label2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);

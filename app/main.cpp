@@ -2,6 +2,7 @@
 #include "ui_main.h"
 
 #include "about.h"
+#include "creampanel.h"
 #include "accounts.h"
 #include "dialogs.h"
 #include "guardedconnect.h"
@@ -26,6 +27,8 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     , m_conn(conn)
 {
     m_ui->setupUi(this);
+    PaintCream(*m_ui->pnlTop);
+    PaintCream(*m_ui->pnlToolMenu);
     resize(870, 640);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
