@@ -6,6 +6,7 @@
 #include "creampanel.h"
 #include "errors.h"
 #include "guardedconnect.h"
+#include "picture.h"
 #include "settings.h"
 
 #include <QEvent>
@@ -17,6 +18,9 @@ TfrmAbout::TfrmAbout(TAppSettings &settings, TConnection &conn, QWidget *parent)
 {
     m_ui->setupUi(this);
     PaintCream(*this);
+    ShowPicture(*m_ui->Image1, QStringLiteral(":/images/kavro.png"));
+    ShowPicture(*m_ui->Image2, QStringLiteral(":/images/logo.png"));
+    ShowPicture(*m_ui->Image3, QStringLiteral(":/images/artwork.png"));
     setFixedSize(sizeHint().expandedTo(QSize(345, 242)));
     m_ui->Label2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);

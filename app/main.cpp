@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "guardedconnect.h"
 #include "organiser.h"
+#include "picture.h"
 #include "otexchange.h"
 #include "programfolder.h"
 #include "records.h"
@@ -29,6 +30,7 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     m_ui->setupUi(this);
     PaintCream(*m_ui->pnlTop);
     PaintCream(*m_ui->pnlToolMenu);
+    ShowPicture(*m_ui->imgLogo, QStringLiteral(":/images/logo.png"));
     resize(870, 640);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));

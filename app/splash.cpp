@@ -3,6 +3,7 @@
 
 #include "creampanel.h"
 #include "guardedconnect.h"
+#include "picture.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,6 +16,8 @@ TfrmSplash::TfrmSplash(QWidget *parent)
 {
     m_ui->setupUi(this);
     PaintCream(*this);
+    ShowPicture(*m_ui->Image1, QStringLiteral(":/images/logo.png"));
+    ShowPicture(*m_ui->Image2, QStringLiteral(":/images/artwork.png"));
     setFixedSize(559, 371);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
