@@ -53,7 +53,9 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
                              static_cast<QWidget *>(m_templates), static_cast<QWidget *>(m_accounts)})
         m_ui->pnlClient->addWidget(section);
     ConnectMenus();
-    // News from below the windows (a printout saved to a file) shows in the status bar.
+    // News from below the windows (a printout saved to a file) shows in the
+    // status line at the right of the banner: a bar along the bottom would make
+    // the window taller than the client details page leaves room for.
     m_previousStatusSink = InstallStatusSink(
         [this](const QString &text) { m_ui->StatusBar1->showMessage(text, StatusMessageMilliseconds); });
 

@@ -10,8 +10,8 @@
 
 namespace {
 // A printout written to a file says where it went and offers to open it. Only
-// a program with a window to say it in asks: without one (a batch run, a test
-// of a screen alone) the file is written quietly.
+// a program with a window to say it in asks: without one (a screen used on its
+// own, a batch run) the file is written quietly.
 void ReportFileWritten(const QString &path)
 {
     if (!HasStatusSink())

@@ -73,9 +73,7 @@ void TestHighDpi::mainWindowLabelsFit()
     TfrmMain main(settings, db.conn);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    // The window keeps its width; it grows only where a section needs the room.
-    QCOMPARE(main.width(), 870);
-    QVERIFY(main.height() >= 640);
+    QCOMPARE(main.size(), QSize(870, 640));
     CheckLabelsFit(main);
     CheckSharp(*main.ui()->imgLogo);
     QCOMPARE(main.ui()->imgLogo->size(), QSize(300, 71));

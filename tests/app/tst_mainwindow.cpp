@@ -3,12 +3,12 @@
 #include "labelededit.h"
 #include "main.h"
 #include "organiser.h"
-#include "printjob.h"
-#include "reportcanvas.h"
 #include "otexchange.h"
+#include "printjob.h"
 #include "programfolder.h"
 #include "query.h"
 #include "records.h"
+#include "reportcanvas.h"
 #include "reports.h"
 #include "scripteddialogs.h"
 #include "settings.h"
@@ -472,7 +472,9 @@ private Q_SLOTS:
         TMainFixture f;
         f.main->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        // The status line lives in the banner: the window keeps its size.
         QVERIFY(f.ui().StatusBar1->isVisible());
+        QCOMPARE(f.main->size(), QSize(870, 640));
         QTemporaryDir out;
         const QString path = out.filePath(QStringLiteral("letter.pdf"));
         f.dialogs.PrintOutputs << TPrintOutput{TPrintOutput::PdfFile, path};
