@@ -3,8 +3,10 @@
 
 #include "VersionInfo.h"
 #include "application.h"
+#include "creampanel.h"
 #include "errors.h"
 #include "guardedconnect.h"
+#include "picture.h"
 #include "settings.h"
 
 #include <QEvent>
@@ -15,7 +17,10 @@ TfrmAbout::TfrmAbout(TAppSettings &settings, TConnection &conn, QWidget *parent)
     , m_ui(std::make_unique<Ui::TfrmAbout>())
 {
     m_ui->setupUi(this);
-    setAttribute(Qt::WA_StyledBackground);
+    PaintCream(*this);
+    ShowPicture(*m_ui->Image1, QStringLiteral(":/images/kavro.png"));
+    ShowPicture(*m_ui->Image2, QStringLiteral(":/images/logo.png"));
+    ShowPicture(*m_ui->Image3, QStringLiteral(":/images/artwork.png"));
     setFixedSize(sizeHint().expandedTo(QSize(345, 242)));
     m_ui->Label2->installEventFilter(this);
     m_ui->Label3->installEventFilter(this);

@@ -2,15 +2,18 @@
 #include "ui_main.h"
 
 #include "about.h"
+#include "creampanel.h"
 #include "accounts.h"
 #include "dialogs.h"
 #include "guardedconnect.h"
 #include "organiser.h"
+#include "picture.h"
 #include "otexchange.h"
 #include "programfolder.h"
 #include "records.h"
 #include "reports.h"
 #include "settings.h"
+#include "statusmessage.h"
 #include "templates.h"
 
 #include <QCloseEvent>
@@ -25,6 +28,9 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     , m_conn(conn)
 {
     m_ui->setupUi(this);
+    PaintCream(*m_ui->pnlTop);
+    PaintCream(*m_ui->pnlToolMenu);
+    ShowPicture(*m_ui->imgLogo, QStringLiteral(":/images/logo.png"));
     resize(870, 640);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
@@ -47,6 +53,11 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
                              static_cast<QWidget *>(m_templates), static_cast<QWidget *>(m_accounts)})
         m_ui->pnlClient->addWidget(section);
     ConnectMenus();
+    // News from below the windows (a printout saved to a file) shows in the
+    // status line at the right of the banner: a bar along the bottom would make
+    // the window taller than the client details page leaves room for.
+    m_previousStatusSink = InstallStatusSink(
+        [this](const QString &text) { m_ui->StatusBar1->showMessage(text, StatusMessageMilliseconds); });
 
     m_otExchange->LoadLinkPage();
     ShowRecords();
@@ -62,7 +73,10 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     m_ui->btnOtExchange->setToolTip(QStringLiteral("Online resources and information"));
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain()
+{
+    InstallStatusSink(std::move(m_previousStatusSink));
+}
 
 void TfrmMain::ConnectMenus()
 {
@@ -198,8 +212,11 @@ void TfrmMain::mnuNewShow()
 
 void TfrmMain::ApplyLinkText()
 {
-    m_ui->btnOtExchange->setText(m_settings.LinkText);
-    m_ui->mnuOTExchange1->setText(m_settings.LinkText);
+    // The title is the user's: an "&" in it is shown, not taken for an accelerator.
+    QString caption = m_settings.LinkText;
+    caption.replace(u'&', QStringLiteral("&&"));
+    m_ui->btnOtExchange->setText(caption);
+    m_ui->mnuOTExchange1->setText(caption);
 }
 
 void TfrmMain::ApplyOptions()

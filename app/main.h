@@ -1,5 +1,7 @@
 #pragma once
 
+#include "statusmessage.h"
+
 #include <QMainWindow>
 #include <memory>
 
@@ -20,6 +22,8 @@ class TfrmMain : public QMainWindow
 public:
     static constexpr int ToolMenuOpenWidth = 190;
     static constexpr int ToolMenuClosedWidth = 26;
+    // How long a message stays in the status bar.
+    static constexpr int StatusMessageMilliseconds = 20000;
 
     TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent = nullptr);
     ~TfrmMain() override;
@@ -71,4 +75,5 @@ private:
     TfmeTemplateLetters *m_templates = nullptr;
     TfmeAccounts *m_accounts = nullptr;
     bool m_shownOnce = false;
+    TStatusSink m_previousStatusSink;
 };

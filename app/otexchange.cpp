@@ -1,6 +1,7 @@
 #include "otexchange.h"
 #include "ui_otexchange.h"
 
+#include "creampanel.h"
 #include "settings.h"
 
 #include <QUrl>
@@ -11,6 +12,7 @@ TfmeOTExchange::TfmeOTExchange(TAppSettings &settings, QWidget *parent)
     , m_settings(settings)
 {
     m_ui->setupUi(this);
+    PaintCream(*m_ui->Panel1);
 }
 
 TfmeOTExchange::~TfmeOTExchange() = default;

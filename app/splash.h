@@ -20,6 +20,9 @@ public:
 
     QTimer Timer1;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void Timer1Timer();
 

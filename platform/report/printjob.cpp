@@ -1,8 +1,26 @@
 #include "printjob.h"
 
 #include "dialogs.h"
+#include "pathformessage.h"
 #include "reportcanvas.h"
 #include "reportoutputs.h"
+#include "statusmessage.h"
+
+#include <QDir>
+
+namespace {
+// A printout written to a file says where it went and offers to open it. Only
+// a program with a window to say it in asks: without one (a screen used on its
+// own, a batch run) the file is written quietly.
+void ReportFileWritten(const QString &path)
+{
+    if (!HasStatusSink())
+        return;
+    ShowStatusMessage(QStringLiteral("Saved the printout to %1").arg(PathForMessage(QDir::toNativeSeparators(path))));
+    if (Confirm(QStringLiteral("Would you like to open the exported file?")))
+        Dialogs().ShellOpen(path);
+}
+}
 
 bool TPrintJob::Execute()
 {
@@ -28,6 +46,8 @@ bool TPrintJob::Execute()
         WriteReportHtml(document, output->Path);
         break;
     }
+    if (output->Kind != TPrintOutput::Printer && output->Kind != TPrintOutput::Preview)
+        ReportFileWritten(output->Path);
     return true;
 }
 

@@ -21,8 +21,9 @@ public:
     TPageHandler OnPrint;
 
     // Asks for the output through the dialog seam, records the pages once and
-    // sends them there. False when the user cancelled (the output choice or the
-    // printer dialog). File errors throw EFileError.
+    // sends them there. A file output is then named in the status message
+    // (statusmessage.h) and offered to be opened. False when the user cancelled
+    // (the output choice or the printer dialog). File errors throw EFileError.
     bool Execute();
 
     // Runs the page handler into a fresh page model (what every output renders).

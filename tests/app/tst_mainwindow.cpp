@@ -4,9 +4,11 @@
 #include "main.h"
 #include "organiser.h"
 #include "otexchange.h"
+#include "printjob.h"
 #include "programfolder.h"
 #include "query.h"
 #include "records.h"
+#include "reportcanvas.h"
 #include "reports.h"
 #include "scripteddialogs.h"
 #include "settings.h"
@@ -21,6 +23,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWebEngineView>
 #include <QtTest>
@@ -54,6 +57,38 @@ struct TMainFixture
     ~TMainFixture() { SetProgramFolder(QString()); }
     Ui::TfrmMain &ui() { return *main->ui(); }
 };
+
+// A caption as the user reads it: without its accelerator marks ("E&xit" reads "Exit", "&&" reads "&").
+QString VisibleText(QString caption)
+{
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove(u'&');
+    caption.replace(u'\x01', u'&');
+    return caption;
+}
+
+// The key of a caption's accelerator, or nothing when it has none.
+QChar Accelerator(const QString &caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) == u'&') {
+            if (caption.at(i + 1) != u'&')
+                return caption.at(i + 1).toLower();
+            ++i;
+        }
+    }
+    return {};
+}
+
+// Every menu of the window with the path that leads to it ("File > New").
+void CollectMenus(QMenu *menu, const QString &path, QList<QPair<QString, QMenu *>> &menus)
+{
+    menus << qMakePair(path, menu);
+    for (QAction *action : menu->actions()) {
+        if (action->menu())
+            CollectMenus(action->menu(), path + QStringLiteral(" > ") + VisibleText(action->text()), menus);
+    }
+}
 }
 
 class TestMainWindow : public QObject
@@ -127,6 +162,70 @@ private Q_SLOTS:
         auto *action = f.main->findChild<QAction *>(name);
         QVERIFY2(action, qPrintable(name));
         QCOMPARE(action->isVisible(), visible);
+    }
+
+    void everyMenuItemHasItsOwnAccelerator()
+    {
+        // The user's web site title is the one caption without an accelerator.
+        TMainFixture f;
+        QList<QPair<QString, QMenu *>> menus;
+        QHash<QChar, QString> menuBarKeys;
+        for (QAction *action : f.ui().MainMenu1->actions()) {
+            const QString title = action->text();
+            QVERIFY2(!Accelerator(title).isNull(), qPrintable(title));
+            QVERIFY2(!menuBarKeys.contains(Accelerator(title)), qPrintable(title + u'/' + menuBarKeys.value(Accelerator(title))));
+            menuBarKeys.insert(Accelerator(title), title);
+            CollectMenus(action->menu(), VisibleText(title), menus);
+        }
+        QVERIFY(menus.size() > 8);
+        for (const auto &[path, menu] : menus) {
+            QHash<QChar, QString> keys;
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || action == f.ui().mnuOTExchange1)
+                    continue;
+                const QString where = path + QStringLiteral(" > ") + action->text();
+                const QChar key = Accelerator(action->text());
+                QVERIFY2(!key.isNull(), qPrintable(where));
+                if (action->isVisible()) {
+                    QVERIFY2(!keys.contains(key), qPrintable(where + QStringLiteral(" shares its key with ") + keys.value(key)));
+                    keys.insert(key, action->text());
+                }
+            }
+        }
+        // The captions read as before.
+        QCOMPARE(VisibleText(f.ui().mnuExit->text()), QStringLiteral("Exit"));
+        QCOMPARE(VisibleText(f.ui().mnuNewClientSession->text()), QStringLiteral("Client session entry"));
+        QCOMPARE(VisibleText(f.ui().mnuViewToDo->text()), QStringLiteral("To do"));
+    }
+
+    void aboutClosesWithEscAndItsButton_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("Esc") << true;
+        QTest::newRow("Alt+C") << false;
+    }
+
+    void aboutClosesWithEscAndItsButton()
+    {
+        QFETCH(bool, escape);
+        TMainFixture f;
+        bool closed = false;
+        f.dialogs.ExecHandlers << [&](QDialog &dialog) {
+            auto &about = static_cast<TfrmAbout &>(dialog);
+            about.show();
+            if (!QTest::qWaitForWindowActive(&about))
+                return -1;
+            if (escape)
+                QTest::keyClick(&about, Qt::Key_Escape);
+            else
+                QTest::keyClick(&about, Qt::Key_C, Qt::AltModifier);
+            // A button's accelerator clicks it a moment later, as a mouse click shows.
+            closed = QTest::qWaitFor([&] { return !about.isVisible(); });
+            about.hide();
+            return about.result();
+        };
+        f.ui().mnuAbout->trigger();
+        QVERIFY(closed);
     }
 
     void hiddenButtons()
@@ -243,12 +342,17 @@ private Q_SLOTS:
     void linkTextCaptions()
     {
         TMainFixture f("[LinkWebsite]\nText=Therapy Hub\n");
-        QCOMPARE(f.ui().btnOtExchange->text(), QStringLiteral("Therapy Hub"));
-        QCOMPARE(f.ui().mnuOTExchange1->text(), QStringLiteral("Therapy Hub"));
+        QCOMPARE(VisibleText(f.ui().btnOtExchange->text()), QStringLiteral("Therapy Hub"));
+        QCOMPARE(VisibleText(f.ui().mnuOTExchange1->text()), QStringLiteral("Therapy Hub"));
         f.settings->LinkText = QStringLiteral("Resources");
         f.main->ApplyOptions();
-        QCOMPARE(f.ui().btnOtExchange->text(), QStringLiteral("Resources"));
-        QCOMPARE(f.ui().mnuOTExchange1->text(), QStringLiteral("Resources"));
+        QCOMPARE(VisibleText(f.ui().btnOtExchange->text()), QStringLiteral("Resources"));
+        QCOMPARE(VisibleText(f.ui().mnuOTExchange1->text()), QStringLiteral("Resources"));
+        // An "&" in the title is shown as it was typed.
+        f.settings->LinkText = QStringLiteral("Tools & Tips");
+        f.main->ApplyOptions();
+        QCOMPARE(VisibleText(f.ui().btnOtExchange->text()), QStringLiteral("Tools & Tips"));
+        QCOMPARE(VisibleText(f.ui().mnuOTExchange1->text()), QStringLiteral("Tools & Tips"));
     }
 
     void footerNoticeFollowsTheAddress()
@@ -353,6 +457,58 @@ private Q_SLOTS:
         QCOMPARE(f.main->CurrentSection(), f.main->fmeReports());
         f.ui().mnuOptions->trigger();
         QCOMPARE(f.dialogs.Messages().size(), 2);
+    }
+
+    void printoutToAFileIsNamedInTheStatusBar_data()
+    {
+        QTest::addColumn<TMsgAnswer>("answer");
+        QTest::newRow("Yes opens the file") << TMsgAnswer::Yes;
+        QTest::newRow("No leaves it") << TMsgAnswer::No;
+    }
+
+    void printoutToAFileIsNamedInTheStatusBar()
+    {
+        QFETCH(TMsgAnswer, answer);
+        TMainFixture f;
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main.get()));
+        // The status line lives in the banner: the window keeps its size.
+        QVERIFY(f.ui().StatusBar1->isVisible());
+        QCOMPARE(f.main->size(), QSize(870, 640));
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("letter.pdf"));
+        f.dialogs.PrintOutputs << TPrintOutput{TPrintOutput::PdfFile, path};
+        f.dialogs.MessageAnswers << answer;
+        TPrintJob job;
+        job.OnPrint = [](TReportCanvas &canvas) { canvas.Print(QStringLiteral("Dear Sam")); };
+        QVERIFY(job.Execute());
+
+        QCOMPARE(f.ui().StatusBar1->currentMessage(),
+                 QStringLiteral("Saved the printout to ") + QDir::toNativeSeparators(path));
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().text, QStringLiteral("Would you like to open the exported file?"));
+        const TScriptedDialogs::TRequest &last = f.dialogs.Requests.last();
+        if (answer == TMsgAnswer::Yes) {
+            QCOMPARE(last.kind, QStringLiteral("shell"));
+            QCOMPARE(last.text, path);
+        } else {
+            QCOMPARE(last.kind, QStringLiteral("message"));
+        }
+        f.main->close();
+    }
+
+    void aClosedWindowTakesItsStatusBarAway()
+    {
+        // A later printout must not reach a status bar that is gone.
+        {
+            TMainFixture f;
+        }
+        TScriptedDialogs dialogs;
+        QTemporaryDir out;
+        dialogs.PrintOutputs << TPrintOutput{TPrintOutput::HtmlFile, out.filePath(QStringLiteral("letter.html"))};
+        TPrintJob job;
+        QVERIFY(job.Execute());
+        QVERIFY(dialogs.Messages().isEmpty());
     }
 
     void exitClosesTheWindow()

@@ -156,6 +156,54 @@ private Q_SLOTS:
         QCOMPARE(login.result(), int(QDialog::Rejected));
     }
 
+    void escapeIsCancel()
+    {
+        TTestDatabase db;
+        TUser(db.conn).Save(QStringLiteral("u"), QStringLiteral("p"));
+        TScriptedDialogs dialogs;
+        TUser user(db.conn);
+        TfrmLogin login(user);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&login));
+        // Even with a right login typed, Esc cancels without checking it.
+        login.ui()->ledtUsername->setText(QStringLiteral("u"));
+        QTest::keyClicks(login.ui()->ledtPassword->lineEdit(), QStringLiteral("p"));
+        QTest::keyClick(login.ui()->ledtPassword->lineEdit(), Qt::Key_Escape);
+        QVERIFY(!login.isVisible());
+        QCOMPARE(login.result(), int(QDialog::Rejected));
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void buttonsAnswerTheirAccelerators_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Ok") << "btnOk" << "&Ok" << int(QDialog::Accepted);
+        QTest::newRow("Cancel") << "btnCancel" << "&Cancel" << int(QDialog::Rejected);
+    }
+
+    void buttonsAnswerTheirAccelerators()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, caption);
+        QFETCH(int, result);
+        TTestDatabase db;
+        TUser(db.conn).Save(QStringLiteral("u"), QStringLiteral("p"));
+        TScriptedDialogs dialogs;
+        TUser user(db.conn);
+        TfrmLogin login(user);
+        login.show();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        QCOMPARE(login.findChild<QPushButton *>(button)->text(), caption);
+        login.ui()->ledtUsername->setText(QStringLiteral("u"));
+        login.ui()->ledtPassword->setText(QStringLiteral("p"));
+        const QChar key = caption.at(caption.indexOf(u'&') + 1).toUpper();
+        QTest::keyClick(login.ui()->ledtUsername->lineEdit(), Qt::Key(key.unicode()), Qt::AltModifier);
+        QTRY_VERIFY(!login.isVisible());
+        QCOMPARE(login.result(), result);
+    }
+
     void cleanup()
     {
         QTRY_VERIFY(QApplication::topLevelWidgets().isEmpty()
