@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "errors.h"
+#include "readonlylook.h"
 
 #include <QProxyStyle>
 #include <QStyle>
@@ -32,6 +33,8 @@ TApplication::TApplication(int &argc, char **argv)
 {
     // Built on the style Qt chose (or the one asked for with -style); the application owns it.
     setStyle(new TProgramStyle(style()->name()));
+    // Every read-only edit and memo of every window looks read-only.
+    installEventFilter(new TReadOnlyLook(this));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)
