@@ -8,8 +8,12 @@
 #include <QStyle>
 
 namespace {
+// Room on each side of a tab's caption, in pixels: about half the platform
+// style's, so that screens with many long captions show them all side by side.
+constexpr int TabCaptionPadding = 6;
+
 // The platform's style with the program's own password character, so that
-// every password box of every window shows "*".
+// every password box of every window shows "*", and compact tabs.
 class TProgramStyle : public QProxyStyle
 {
 public:
@@ -24,6 +28,13 @@ public:
         if (hint == SH_LineEdit_PasswordCharacter)
             return u'*';
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 2 * TabCaptionPadding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 }
