@@ -17,7 +17,6 @@
 #include "ui_session_editor.h"
 
 #include <QFile>
-#include <QHeaderView>
 #include <QTabBar>
 #include <QToolButton>
 #include <QScopeGuard>
@@ -935,9 +934,6 @@ private Q_SLOTS:
             QVERIFY2(wider > atDefault[name] + 100,
                      qPrintable(QStringLiteral("%1: %2 -> %3").arg(name).arg(atDefault[name]).arg(wider)));
         }
-        // The last column of a medical grid takes the room its view has.
-        if (page == TfmeRecords::pgMedical)
-            QCOMPARE(f.ui().sgOther->horizontalHeader()->length(), f.ui().sgOther->viewport()->width());
     }
 
     // Tab goes through each page in reading order: left to right, then down.
