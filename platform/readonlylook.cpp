@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QWidget>
 #include <optional>
@@ -16,7 +17,8 @@ const char ShownProperty[] = "kavroReadOnlyLook";
 const char OwnPaletteProperty[] = "kavroEditablePalette";
 
 // The control's read-only state, or nothing for a widget that takes no look:
-// an edit inside a spin box or combo box follows its owner instead.
+// an edit inside a spin box or combo box follows its owner instead, and a text
+// browser shows a document rather than a field's value.
 std::optional<bool> ReadOnlyState(const QWidget *widget)
 {
     if (const auto *edit = qobject_cast<const QLineEdit *>(widget)) {
@@ -25,6 +27,8 @@ std::optional<bool> ReadOnlyState(const QWidget *widget)
             return std::nullopt;
         return edit->isReadOnly();
     }
+    if (qobject_cast<const QTextBrowser *>(widget))
+        return std::nullopt;
     if (const auto *memo = qobject_cast<const QPlainTextEdit *>(widget))
         return memo->isReadOnly();
     if (const auto *memo = qobject_cast<const QTextEdit *>(widget))

@@ -129,6 +129,20 @@ private Q_SLOTS:
         }
     }
 
+    // A larger window gives the title and the note the room.
+    void fieldsGrowWithTheWindow()
+    {
+        TfrmNoteEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QSize title = editor.ui()->edtTitle->size();
+        const QSize note = editor.ui()->memNote->size();
+        editor.resize(1280, 860);
+        QTRY_VERIFY(editor.ui()->edtTitle->width() > title.width() + 400);
+        QVERIFY(editor.ui()->memNote->width() > note.width() + 400);
+        QVERIFY(editor.ui()->memNote->height() > note.height() + 200);
+    }
+
     // What a screen reader says for the controls without a caption of their own.
     void controlsHaveAccessibleNames()
     {

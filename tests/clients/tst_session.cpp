@@ -157,6 +157,20 @@ private Q_SLOTS:
         }
     }
 
+    // A larger window gives the title and the notes the room.
+    void fieldsGrowWithTheWindow()
+    {
+        TfrmSessionEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QSize title = editor.ui()->edtTitle->size();
+        const QSize notes = editor.ui()->memNotes->size();
+        editor.resize(1280, 860);
+        QTRY_VERIFY(editor.ui()->edtTitle->width() > title.width() + 400);
+        QVERIFY(editor.ui()->memNotes->width() > notes.width() + 400);
+        QVERIFY(editor.ui()->memNotes->height() > notes.height() + 200);
+    }
+
     // What a screen reader says for the controls without a caption of their own.
     void controlsHaveAccessibleNames()
     {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextBrowser>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -144,6 +145,17 @@ private Q_SLOTS:
         QVERIFY(!TReadOnlyLook::Shown(spin->findChild<QLineEdit *>()));
         QCOMPARE(spin->findChild<QLineEdit *>()->palette().color(QPalette::Base),
                  window.palette().color(QPalette::Window));
+    }
+
+    // A text browser, read-only by nature, shows a document on the edit background.
+    void textBrowserKeepsItsBackground()
+    {
+        QTextBrowser browser;
+        browser.setPlainText(Value);
+        browser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&browser));
+        QVERIFY(!TReadOnlyLook::Shown(&browser));
+        QCOMPARE(browser.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
     }
 };
 
