@@ -31,11 +31,11 @@ bool TDetailsLayoutSpec::HoldsTypedValues(TDetailsLayout layout)
 QString ActionCaption(TClientAction action)
 {
     switch (action) {
-    case TClientAction::New: return QStringLiteral("New");
-    case TClientAction::Add: return QStringLiteral("Add");
-    case TClientAction::Edit: return QStringLiteral("Edit");
-    case TClientAction::Save: return QStringLiteral("Save");
-    case TClientAction::Cancel: return QStringLiteral("Cancel");
+    case TClientAction::New: return QStringLiteral("&New");
+    case TClientAction::Add: return QStringLiteral("&Add");
+    case TClientAction::Edit: return QStringLiteral("&Edit");
+    case TClientAction::Save: return QStringLiteral("&Save");
+    case TClientAction::Cancel: return QStringLiteral("&Cancel");
     case TClientAction::None: break;
     }
     return {};

@@ -38,5 +38,5 @@ struct TDetailsLayoutSpec
     static bool HoldsTypedValues(TDetailsLayout layout);
 };
 
-// The caption of a button that runs the action.
+// The caption of a button that runs the action, with its keyboard accelerator.
 QString ActionCaption(TClientAction action);

@@ -23,6 +23,7 @@ TfrmNoteEditor::TfrmNoteEditor(QWidget *parent)
 {
     m_ui->setupUi(this);
     m_ui->edtTitle->setMaxLength(std::numeric_limits<int>::max());
+    m_ui->edtTitle->setFocus();
     GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmNoteEditor::btnOkClick);
     GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmNoteEditor::PrintNote);
@@ -34,6 +35,10 @@ void TfrmNoteEditor::LoadNote(const TNote &note)
 {
     m_ui->memNote->setPlainText(note.Text);
     m_ui->edtTitle->setText(note.Title);
+    // The dialog selects the whole title when it opens, as a Tab into it would;
+    // selected from its end back, the caret stays at the start and a long title
+    // shows its beginning.
+    m_ui->edtTitle->setSelection(int(note.Title.size()), -int(note.Title.size()));
     m_date = note.Date;
     m_ui->lblinfo->setText(QStringLiteral("Note #: %1    Date: %2").arg(QString::number(note.Id), DateTimeText(note.Date)));
     m_ui->lblinfo->show();

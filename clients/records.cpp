@@ -22,6 +22,7 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
     , m_settings(settings)
 {
     m_ui->setupUi(this);
+    ShowTabCaptionsWhole();
     m_ui->lvSearchResults->SetColumns({QStringLiteral("Client ID"), QStringLiteral("Client name"),
                                        QStringLiteral("Address"), QStringLiteral("School/Organisation")});
     m_ui->lvSessions->SetColumns({QStringLiteral("ID"), QStringLiteral("Description"), QStringLiteral("Date")});
@@ -38,6 +39,20 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
 }
 
 TfmeRecords::~TfmeRecords() = default;
+
+void TfmeRecords::ShowTabCaptionsWhole()
+{
+    // Six long captions share the width beside the main window's tool menu:
+    // one point smaller and never shortened, they all show side by side at the
+    // main window's default size. Scroll arrows remain for a smaller window.
+    QTabBar *tabs = m_ui->pcRecords->tabBar();
+    QFont font = tabs->font();
+    if (font.pointSizeF() > 8) {
+        font.setPointSizeF(font.pointSizeF() - 1);
+        tabs->setFont(font);
+    }
+    tabs->setElideMode(Qt::ElideNone);
+}
 
 void TfmeRecords::ConnectSignals()
 {

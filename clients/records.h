@@ -73,6 +73,7 @@ public:
     Ui::TfmeRecords *ui() const { return m_ui.get(); }
 
 private:
+    void ShowTabCaptionsWhole();
     void ConnectSignals();
     void CreateDatedTextPages();
     // Puts the details page into one of its layouts; the only place that sets

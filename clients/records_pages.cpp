@@ -99,7 +99,7 @@ void TfmeRecords::SetMedicalEditing(bool editing)
     const auto triggers = editing ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers;
     m_ui->sgMedicalHistory->setEditTriggers(triggers);
     m_ui->sgOther->setEditTriggers(triggers);
-    m_ui->btnEditMedicalDetails->setText(editing ? QStringLiteral("Save") : QStringLiteral("Edit"));
+    m_ui->btnEditMedicalDetails->setText(editing ? QStringLiteral("&Save") : QStringLiteral("&Edit"));
 }
 
 void TfmeRecords::btnEditMedicalDetailsClick()

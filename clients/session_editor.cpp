@@ -42,6 +42,9 @@ TfrmSessionEditor::TfrmSessionEditor(QWidget *parent)
     m_ui->dtSessionTime->setTime(time);
     m_givenTime = time;
 
+    // The title is what is written first; the pickers already hold now.
+    m_ui->edtTitle->setFocus();
+
     GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmSessionEditor::btnOkClick);
     GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmSessionEditor::PrintSession);
@@ -53,6 +56,10 @@ void TfrmSessionEditor::LoadSession(const TSession &session)
 {
     m_ui->memNotes->setPlainText(session.Text);
     m_ui->edtTitle->setText(session.Title);
+    // The dialog selects the whole title when it opens, as a Tab into it would;
+    // selected from its end back, the caret stays at the start and a long title
+    // shows its beginning.
+    m_ui->edtTitle->setSelection(int(session.Title.size()), -int(session.Title.size()));
     const QDateTime date = SerialToDateTime(session.Date);
     m_ui->dtSessionDate->setDate(date.date());
     m_ui->dtSessionTime->setTime(date.time());

@@ -2,13 +2,18 @@
 
 #include "dialogs.h"
 #include "errors.h"
+#include "readonlylook.h"
 
 #include <QProxyStyle>
 #include <QStyle>
 
 namespace {
+// Room on each side of a tab's caption, in pixels: about half the platform
+// style's, so that screens with many long captions show them all side by side.
+constexpr int TabCaptionPadding = 6;
+
 // The platform's style with the program's own password character, so that
-// every password box of every window shows "*".
+// every password box of every window shows "*", and compact tabs.
 class TProgramStyle : public QProxyStyle
 {
 public:
@@ -24,6 +29,13 @@ public:
             return u'*';
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace)
+            return 2 * TabCaptionPadding;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
 };
 }
 
@@ -32,6 +44,8 @@ TApplication::TApplication(int &argc, char **argv)
 {
     // Built on the style Qt chose (or the one asked for with -style); the application owns it.
     setStyle(new TProgramStyle(style()->name()));
+    // Every read-only edit and memo of every window looks read-only.
+    installEventFilter(new TReadOnlyLook(this));
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

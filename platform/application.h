@@ -4,7 +4,8 @@
 
 // The application object. An error raised while an event is handled ends
 // that event's work and is shown in an error box with the error's own text;
-// the program goes on. Its style shows "*" for every character of a password.
+// the program goes on. Its style shows "*" for every character of a password,
+// and read-only edits and memos look read-only (TReadOnlyLook).
 class TApplication : public QApplication
 {
     Q_OBJECT

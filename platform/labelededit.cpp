@@ -47,13 +47,13 @@ QString TLabeledEdit::text() const
 
 void TLabeledEdit::setText(const QString &text)
 {
-    if (!m_typingLimit) {
-        m_edit->setText(text);
-        return;
-    }
-    m_typingLimit->SetSuspended(true);
+    if (m_typingLimit)
+        m_typingLimit->SetSuspended(true);
     m_edit->setText(text);
-    m_typingLimit->SetSuspended(false);
+    if (m_typingLimit)
+        m_typingLimit->SetSuspended(false);
+    // A value longer than the field shows its start, as a record is read from the left.
+    m_edit->setCursorPosition(0);
 }
 
 QString TLabeledEdit::labelText() const

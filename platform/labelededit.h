@@ -27,6 +27,7 @@ public:
     explicit TLabeledEdit(QWidget *parent = nullptr);
 
     QString text() const;
+    // The caret goes to the start, so a long value shows its beginning.
     void setText(const QString &text);
 
     QString labelText() const;

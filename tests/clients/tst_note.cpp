@@ -80,6 +80,62 @@ private Q_SLOTS:
         QVERIFY(editor.findChildren<QDateTimeEdit *>().isEmpty());
     }
 
+    // Both new and loaded notes open ready for the title, showing its start;
+    // Tab then goes through the window in reading order.
+    void opensWithTheFocusInTheTitle_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("new") << false;
+        QTest::newRow("loaded") << true;
+    }
+    void opensWithTheFocusInTheTitle()
+    {
+        QFETCH(bool, loaded);
+        TTestDatabase db;
+        TfrmNoteEditor editor;
+        if (loaded) {
+            TNote note(db.conn, 1);
+            note.Id = 4;
+            note.Date = March3At1015;
+            note.Title = QStringLiteral("Telephone call with the class teacher about the new seating plan");
+            editor.LoadNote(note);
+        }
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTRY_COMPARE(QApplication::focusWidget(), editor.ui()->edtTitle);
+        QCOMPARE(editor.ui()->edtTitle->cursorPosition(), 0);
+
+        for (QWidget *next : {static_cast<QWidget *>(editor.ui()->memNote), static_cast<QWidget *>(editor.ui()->btnOk),
+                              static_cast<QWidget *>(editor.ui()->btnCancel),
+                              static_cast<QWidget *>(editor.ui()->edtTitle)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    // A larger window gives the title and the note the room.
+    void fieldsGrowWithTheWindow()
+    {
+        TfrmNoteEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QSize title = editor.ui()->edtTitle->size();
+        const QSize note = editor.ui()->memNote->size();
+        editor.resize(1280, 860);
+        QTRY_VERIFY(editor.ui()->edtTitle->width() > title.width() + 400);
+        QVERIFY(editor.ui()->memNote->width() > note.width() + 400);
+        QVERIFY(editor.ui()->memNote->height() > note.height() + 200);
+    }
+
+    // What a screen reader says for the controls without a caption of their own.
+    void controlsHaveAccessibleNames()
+    {
+        TfrmNoteEditor editor;
+        QCOMPARE(editor.ui()->memNote->accessibleName(), QStringLiteral("Note"));
+        QCOMPARE(editor.ui()->lblTitle->buddy(), editor.ui()->edtTitle);
+        QCOMPARE(editor.ui()->btnPrint->text().remove(u'&'), QStringLiteral("Print"));
+    }
+
     void newNoteTakesTheTimeOfTheCall()
     {
         TfrmNoteEditor editor;
@@ -150,6 +206,8 @@ private Q_SLOTS:
         QTest::newRow("Ok") << "ok" << int(QDialog::Accepted);
         QTest::newRow("Cancel") << "cancel" << int(QDialog::Rejected);
         QTest::newRow("close box") << "close" << int(QDialog::Rejected);
+        QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
+        QTest::newRow("Escape while typing the note") << "escape in note" << int(QDialog::Rejected);
     }
 
     void closingTheWindow()
@@ -165,6 +223,10 @@ private Q_SLOTS:
             editor.ui()->btnOk->click();
         else if (how == u"cancel")
             editor.ui()->btnCancel->click();
+        else if (how == u"escape")
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (how == u"escape in note")
+            QTest::keyClick(editor.ui()->memNote, Qt::Key_Escape);
         else
             editor.close();
         QVERIFY(!editor.isVisible());

@@ -17,6 +17,8 @@
 #include "ui_session_editor.h"
 
 #include <QFile>
+#include <QTabBar>
+#include <QToolButton>
 #include <QScopeGuard>
 #include <QPdfDocument>
 #include <QTemporaryDir>
@@ -25,6 +27,27 @@
 #include <memory>
 
 namespace {
+// The width the main window at its default size (870 x 640) leaves the screen.
+const int ScreenWidthAtDefaultSize = 680;
+
+// A caption as the user reads it: without the "&" that marks its accelerator.
+QString PlainText(const QAbstractButton *button)
+{
+    QString text = button->text();
+    return text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
+// The name of the control that holds the focus: an edit inside a labelled
+// edit or a date picker stands for its owner.
+QString FocusedControl(const QWidget *page)
+{
+    const QWidget *focus = QApplication::focusWidget();
+    while (focus && focus->parentWidget()
+           && (focus->objectName().isEmpty() || focus->objectName() == u"edit" || focus->objectName().startsWith(u"qt_")))
+        focus = focus->parentWidget();
+    return focus && page->isAncestorOf(focus) ? focus->objectName() : QStringLiteral("<outside the page>");
+}
+
 // The client records screen over a fresh data file.
 struct TRecordsFixture
 {
@@ -75,9 +98,9 @@ struct TRecordsFixture
     bool TabVisible(int page) { return ui().pcRecords->isTabVisible(page); }
 
     // The screen as the user sees it, in a window of the main window's size.
-    bool Show()
+    bool Show(QSize size = QSize(870, 640))
     {
-        screen->resize(870, 640);
+        screen->resize(size);
         screen->show();
         return QTest::qWaitForWindowExposed(screen.get());
     }
@@ -171,8 +194,8 @@ private Q_SLOTS:
         f.screen = std::make_unique<TfmeRecords>(f.db.conn, f.settings);
         QCOMPARE(f.screen->CurrentPage(), int(TfmeRecords::pgSearch));
         QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Ann Lee")});
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
-        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Cancel"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("Add"));
+        QCOMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Cancel"));
         QVERIFY(!f.ui().btnEditClient->isEnabled());
         QVERIFY(!f.ui().btnPrintClient->isEnabled());
         QVERIFY(!f.ui().btnDeleteClient->isEnabled());
@@ -273,13 +296,13 @@ private Q_SLOTS:
         TRecordsFixture f;
         // New at start-up, then Cancel: the blank layout with read-only controls.
         f.screen->NewClient();
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
-        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Cancel"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("Add"));
+        QCOMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Cancel"));
         QVERIFY(f.ui().btnEditClient->isEnabled());
         QVERIFY(!f.ui().pcRecords->tabBar()->isVisible());
         QVERIFY(!f.ui().ledtLastName->isReadOnly());
         f.ui().btnEditClient->click();
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("Add"));
         QVERIFY(!f.ui().btnEditClient->isEnabled());
         QVERIFY(f.ui().ledtLastName->isReadOnly());
         QCOMPARE(f.screen->ClientId(), -1);
@@ -291,7 +314,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.Messages().size(), 1);
         QCOMPARE(f.dialogs.Messages().first().text, QStringLiteral("Please enter a Last name"));
         QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Error);
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Add"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("Add"));
 
         // Add: stored, opened in the view layout, listed.
         f.ui().ledtLastName->setText(QStringLiteral("Park"));
@@ -299,8 +322,8 @@ private Q_SLOTS:
         f.ui().btnNewClient->click();
         const int id = f.screen->ClientId();
         QVERIFY(id > 0);
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("New"));
-        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Edit"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("New"));
+        QCOMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Edit"));
         QVERIFY(f.ui().btnPrintClient->isEnabled() && f.ui().btnDeleteClient->isEnabled());
         QVERIFY(f.ui().ledtLastName->isReadOnly());
         QVERIFY(!f.ui().dtDOB->isEnabled());
@@ -310,8 +333,8 @@ private Q_SLOTS:
 
         // Edit, change the date of birth, Cancel: the stored one is back with its age.
         f.ui().btnEditClient->click();
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("Cancel"));
-        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Save"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("Cancel"));
+        QCOMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Save"));
         QVERIFY(!f.ui().btnPrintClient->isEnabled());
         f.ui().dtDOB->setDate(QDate(2010, 5, 5));
         f.ui().btnNewClient->click();
@@ -323,7 +346,7 @@ private Q_SLOTS:
         f.ui().ledtLastName->setText(QStringLiteral("Parker"));
         f.ui().btnEditClient->click();
         QCOMPARE(f.ui().ledtLastName->text(), QStringLiteral("Parker"));
-        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Edit"));
+        QCOMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Edit"));
         QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Mia Park")});
 
         // New, then Cancel: back to that client.
@@ -332,7 +355,7 @@ private Q_SLOTS:
         f.ui().btnEditClient->click();
         QCOMPARE(f.screen->ClientId(), id);
         QCOMPARE(f.ui().ledtLastName->text(), QStringLiteral("Parker"));
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("New"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("New"));
     }
 
     void deleteAsksAndClears()
@@ -353,8 +376,8 @@ private Q_SLOTS:
         f.dialogs.MessageAnswers << TMsgAnswer::Yes;
         f.ui().btnDeleteClient->click();
         QCOMPARE(f.screen->ClientId(), -1);
-        QCOMPARE(f.ui().btnNewClient->text(), QStringLiteral("New"));
-        QCOMPARE(f.ui().btnEditClient->text(), QStringLiteral("Cancel"));
+        QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("New"));
+        QCOMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Cancel"));
         QVERIFY(!f.ui().btnEditClient->isEnabled());
         QVERIFY(!f.TabVisible(TfmeRecords::pgSessions));
         QVERIFY(f.ListedNames().isEmpty());
@@ -403,8 +426,8 @@ private Q_SLOTS:
         Drive(f, path);
 
         auto &ui = f.ui();
-        QCOMPARE(ui.btnNewClient->text(), newButton);
-        QCOMPARE(ui.btnEditClient->text(), editButton);
+        QCOMPARE(PlainText(ui.btnNewClient), newButton);
+        QCOMPARE(PlainText(ui.btnEditClient), editButton);
         QCOMPARE(ui.btnEditClient->isEnabled(), editEnabled);
         QCOMPARE(ui.btnPrintClient->isEnabled(), printDeleteEnabled);
         QCOMPARE(ui.btnDeleteClient->isEnabled(), printDeleteEnabled);
@@ -673,12 +696,12 @@ private Q_SLOTS:
         QVERIFY(f.ui().ledtHeight->isReadOnly());
 
         f.ui().btnEditMedicalDetails->click();
-        QCOMPARE(f.ui().btnEditMedicalDetails->text(), QStringLiteral("Save"));
+        QCOMPARE(PlainText(f.ui().btnEditMedicalDetails), QStringLiteral("Save"));
         QVERIFY(!f.ui().pcRecords->tabBar()->isVisible());
         f.ui().ledtHeight->setText(QStringLiteral("120"));
         f.ui().sgMedicalHistory->item(1, 1)->setText(QStringLiteral("mild"));
         f.ui().btnEditMedicalDetails->click();
-        QCOMPARE(f.ui().btnEditMedicalDetails->text(), QStringLiteral("Edit"));
+        QCOMPARE(PlainText(f.ui().btnEditMedicalDetails), QStringLiteral("Edit"));
         QVERIFY(f.ui().ledtHeight->isReadOnly());
 
         // Four fixed values and one per type, also the empty ones.
@@ -811,6 +834,239 @@ private Q_SLOTS:
         QCOMPARE(text.count(QStringLiteral("Diet")), 1);
         QVERIFY(text.indexOf(QStringLiteral("peanuts")) > text.indexOf(QStringLiteral("Medical history:")));
         QVERIFY(text.indexOf(QStringLiteral("Diet")) > text.indexOf(QStringLiteral("Other:")));
+    }
+
+    // All six captions can be read without scrolling in the room the main
+    // window leaves the screen at its default size (870 x 640), and larger.
+    void tabCaptionsFitTheDefaultWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("default main window") << ScreenWidthAtDefaultSize;
+        QTest::newRow("maximised") << 1280;
+    }
+    void tabCaptionsFitTheDefaultWindow()
+    {
+        QFETCH(int, width);
+        TRecordsFixture f;
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
+        QVERIFY(f.Show(QSize(width, 600)));
+        QTabBar *tabs = f.ui().pcRecords->tabBar();
+        QCOMPARE(f.VisibleTabs(), QStringLiteral("012345"));
+        QVERIFY2(tabs->sizeHint().width() <= f.ui().pcRecords->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(tabs->sizeHint().width()).arg(f.ui().pcRecords->width())));
+        const QStringList captions = {"Search", "Client details", "Client medical details",
+                                      "Client documents and files", "Client session notes", "General client notes"};
+        for (int i = 0; i < tabs->count(); ++i) {
+            QCOMPARE(tabs->tabText(i), captions.at(i));
+            QVERIFY(tabs->rect().contains(tabs->tabRect(i)));
+            // The caption is drawn whole: its tab is at least as wide as the text.
+            QVERIFY(tabs->tabRect(i).width() > tabs->fontMetrics().horizontalAdvance(captions.at(i)));
+        }
+        for (const QToolButton *arrow : tabs->findChildren<QToolButton *>())
+            QVERIFY(!arrow->isVisible());
+    }
+
+    // Read-only fields are drawn on the window's background, editable ones on
+    // the edit background; the text can still be selected in either.
+    void readOnlyFieldsLookReadOnly()
+    {
+        TRecordsFixture f;
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("1 Hill Road")));
+        QVERIFY(f.Show());
+        auto &ui = f.ui();
+        const QColor window = f.screen->palette().color(QPalette::Window);
+        const QColor base = f.screen->palette().color(QPalette::Base);
+        QVERIFY(window != base);
+        const auto background = [](QWidget *w) { return w->palette().color(QPalette::Base); };
+        QCOMPARE(background(ui.ledtLastName->lineEdit()), window);
+        QCOMPARE(background(ui.memAddress), window);
+        QCOMPARE(background(ui.memNotes), window);
+        QCOMPARE(ui.ledtLastName->lineEdit()->palette().color(QPalette::Text),
+                 f.screen->palette().color(QPalette::Text));
+        ui.ledtLastName->lineEdit()->selectAll();
+        QCOMPARE(ui.ledtLastName->lineEdit()->selectedText(), QStringLiteral("Lee"));
+        QVERIFY(ui.memAddress->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+
+        ui.btnEditClient->click();
+        QCOMPARE(background(ui.ledtLastName->lineEdit()), base);
+        QCOMPARE(background(ui.memAddress), base);
+        ui.btnNewClient->click();   // Cancel
+        QCOMPARE(background(ui.ledtLastName->lineEdit()), window);
+
+        f.screen->ShowPage(TfmeRecords::pgMedical);
+        QCOMPARE(background(ui.ledtHeight->lineEdit()), window);
+        QCOMPARE(background(ui.memDoctor), window);
+        QCOMPARE(background(ui.memNoteViewer), window);
+        ui.btnEditMedicalDetails->click();
+        QCOMPARE(background(ui.ledtHeight->lineEdit()), base);
+        QCOMPARE(background(ui.memDoctor), base);
+    }
+
+    // Maximising the window gives the fields, memos and lists the room.
+    void fieldsGrowWithTheWindow_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QStringList>("controls");
+        QTest::newRow("details") << int(TfmeRecords::pgClientDetails)
+            << QStringList{"ledtFirstName", "ledtLastName", "memAddress", "ledtMother", "ledtWork", "ledtSchool",
+                           "memNotes"};
+        QTest::newRow("medical") << int(TfmeRecords::pgMedical)
+            << QStringList{"ledtHeight", "ledtWeight", "memDoctor", "sgMedicalHistory", "sgOther", "memMedicalNotes"};
+        QTest::newRow("sessions") << int(TfmeRecords::pgSessions) << QStringList{"lvSessions"};
+        QTest::newRow("notes") << int(TfmeRecords::pgNotes) << QStringList{"lvNotes", "memNoteViewer"};
+    }
+    void fieldsGrowWithTheWindow()
+    {
+        QFETCH(int, page);
+        QFETCH(QStringList, controls);
+        TRecordsFixture f;
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
+        f.screen->ShowPage(page);
+        QVERIFY(f.Show());
+        QHash<QString, int> atDefault;
+        for (const QString &name : controls)
+            atDefault[name] = f.screen->findChild<QWidget *>(name)->width();
+        f.screen->resize(1280, 860);
+        QTRY_COMPARE(f.screen->width(), 1280);
+        QCoreApplication::processEvents();
+        for (const QString &name : controls) {
+            const int wider = f.screen->findChild<QWidget *>(name)->width();
+            QVERIFY2(wider > atDefault[name] + 100,
+                     qPrintable(QStringLiteral("%1: %2 -> %3").arg(name).arg(atDefault[name]).arg(wider)));
+        }
+    }
+
+    // Tab goes through each page in reading order: left to right, then down.
+    void tabOrderFollowsReadingOrder_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("layout");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("search") << int(TfmeRecords::pgSearch) << "opened"
+            << QStringList{"edtQuickSearch", "btnGo", "btnAdvSearch", "btnClearSearch", "btnRefresh", "lvSearchResults"};
+        // Shown, the date of birth cannot be changed and is passed over.
+        QTest::newRow("details, shown") << int(TfmeRecords::pgClientDetails) << "opened"
+            << QStringList{"ledtFirstName", "ledtLastName", "memAddress", "ledtMother", "ledtFather",
+                           "btnNewClient", "btnEditClient", "btnPrintClient", "btnDeleteClient",
+                           "ledtWork", "ledtHome", "ledtMobile", "ledtFax", "ledtEmail",
+                           "ledtSchool", "ledtTeacher", "ledtGrade", "memNotes"};
+        QTest::newRow("details, editing") << int(TfmeRecords::pgClientDetails) << "Edit"
+            << QStringList{"ledtFirstName", "ledtLastName", "memAddress", "dtDOB"};
+        QTest::newRow("details, editing, after the date") << int(TfmeRecords::pgClientDetails) << "Edit"
+            << QStringList{"ledtMother", "ledtFather", "btnNewClient", "btnEditClient",
+                           "ledtWork", "ledtHome", "ledtMobile", "ledtFax", "ledtEmail",
+                           "ledtSchool", "ledtTeacher", "ledtGrade", "memNotes"};
+        QTest::newRow("medical") << int(TfmeRecords::pgMedical) << "opened"
+            << QStringList{"ledtHeight", "ledtWeight", "btnEditMedicalDetails", "Button1", "memDoctor",
+                           "sgMedicalHistory", "sgOther", "memMedicalNotes"};
+        QTest::newRow("sessions") << int(TfmeRecords::pgSessions) << "opened"
+            << QStringList{"btnNewSession", "btnEditSession", "btnPrintSession", "btnDeleteSession", "lvSessions"};
+        QTest::newRow("notes") << int(TfmeRecords::pgNotes) << "opened"
+            << QStringList{"btnNewNotes", "btnEditNotes", "btnPrintNotes", "btnDeleteNotes", "lvNotes",
+                           "memNoteViewer"};
+    }
+    void tabOrderFollowsReadingOrder()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, layout);
+        QFETCH(QStringList, order);
+        TRecordsFixture f;
+        Drive(f, layout);
+        f.screen->ShowPage(page);
+        QVERIFY(f.Show());
+        QWidget *shown = f.ui().pcRecords->widget(page);
+        f.screen->findChild<QWidget *>(order.first())->setFocus();
+        QTRY_COMPARE(FocusedControl(shown), order.first());
+        for (int i = 1; i < order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(FocusedControl(shown), order.at(i));
+        }
+    }
+
+    // Screen readers name the controls that have no caption beside them.
+    void controlsHaveAccessibleNames_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("quick search") << "edtQuickSearch" << "Quick search";
+        QTest::newRow("search results") << "lvSearchResults" << "Search results";
+        QTest::newRow("address") << "memAddress" << "Address";
+        QTest::newRow("client notes") << "memNotes" << "Notes";
+        QTest::newRow("physician") << "memDoctor" << "Physician";
+        QTest::newRow("medical history") << "sgMedicalHistory" << "Medical history";
+        QTest::newRow("other") << "sgOther" << "Other";
+        QTest::newRow("medical notes") << "memMedicalNotes" << "Medical notes";
+        QTest::newRow("session list") << "lvSessions" << "Session notes";
+        QTest::newRow("note list") << "lvNotes" << "General client notes";
+        QTest::newRow("note viewer") << "memNoteViewer" << "Note text";
+    }
+    void controlsHaveAccessibleNames()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        TRecordsFixture f;
+        QCOMPARE(f.screen->findChild<QWidget *>(control)->accessibleName(), name);
+    }
+
+    // Every button of a page can be pressed with Alt and a letter of its
+    // caption, and no two buttons of a page share the letter.
+    void buttonsHaveAccelerators_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("search") << int(TfmeRecords::pgSearch) << "opened";
+        for (const char *layout : {"created", "opened", "Edit", "Delete"})
+            QTest::newRow(qPrintable(QStringLiteral("details, %1").arg(layout)))
+                << int(TfmeRecords::pgClientDetails) << layout;
+        QTest::newRow("medical") << int(TfmeRecords::pgMedical) << "opened";
+        QTest::newRow("sessions") << int(TfmeRecords::pgSessions) << "opened";
+        QTest::newRow("notes") << int(TfmeRecords::pgNotes) << "opened";
+    }
+    void buttonsHaveAccelerators()
+    {
+        QFETCH(int, page);
+        QFETCH(QString, layout);
+        TRecordsFixture f;
+        Drive(f, layout);
+        QWidget *shown = f.ui().pcRecords->widget(page);
+        QSet<QKeySequence> taken;
+        for (const QPushButton *button : shown->findChildren<QPushButton *>()) {
+            const QKeySequence accelerator = QKeySequence::mnemonic(button->text());
+            QVERIFY2(!accelerator.isEmpty(), qPrintable(button->objectName()));
+            QVERIFY2(!taken.contains(accelerator), qPrintable(button->objectName()));
+            taken << accelerator;
+        }
+    }
+
+    // Alt+E on a shown client is the Edit button; Alt+C then cancels.
+    void acceleratorRunsTheButton()
+    {
+        TRecordsFixture f;
+        f.screen->OpenClient(f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee")));
+        QVERIFY(f.Show());
+        f.screen->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.screen.get()));
+        f.ui().ledtLastName->setFocus();
+        // A button pressed by its accelerator shows itself pressed for a moment first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+        QTRY_COMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Save"));
+        QVERIFY(!f.ui().ledtLastName->isReadOnly());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTRY_COMPARE(PlainText(f.ui().btnEditClient), QStringLiteral("Edit"));
+        QVERIFY(f.ui().ledtLastName->isReadOnly());
+    }
+
+    // A long stored value shows its start when the client is opened.
+    void longValuesShowTheirStart()
+    {
+        TRecordsFixture f;
+        const int id = f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"), {},
+                                   QStringLiteral("St Bartholomew's Primary School and Nursery, Upper Wickham"));
+        QVERIFY(f.Show());
+        f.screen->OpenClient(id);
+        QLineEdit *school = f.ui().ledtSchool->lineEdit();
+        QVERIFY(school->fontMetrics().horizontalAdvance(school->text()) > school->width());
+        QCOMPARE(school->cursorPosition(), 0);
     }
 
     void listActionsNeedASelectedRow_data()

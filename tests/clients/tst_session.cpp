@@ -117,6 +117,65 @@ private Q_SLOTS:
         QCOMPARE(editor.ui()->btnPrint->focusPolicy() & Qt::TabFocus, 0);
     }
 
+    // Both new and loaded sessions open ready for the title, showing its start;
+    // Tab then goes through the window in reading order.
+    void opensWithTheFocusInTheTitle_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::newRow("new") << false;
+        QTest::newRow("loaded") << true;
+    }
+    void opensWithTheFocusInTheTitle()
+    {
+        QFETCH(bool, loaded);
+        TTestDatabase db;
+        TfrmSessionEditor editor;
+        if (loaded) {
+            TSession session(db.conn, 1);
+            session.Id = 4;
+            session.Title = QStringLiteral("Assessment of fine motor skills, handwriting and scissor use, follow-up");
+            editor.LoadSession(session);
+        }
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowActive(&editor));
+        QTRY_COMPARE(QApplication::focusWidget(), editor.ui()->edtTitle);
+        QCOMPARE(editor.ui()->edtTitle->cursorPosition(), 0);
+
+        // The pickers come first in the order, above the title; Tab inside
+        // them moves from one part of the date or time to the next.
+        const QList<QWidget *> order = {editor.ui()->memNotes, editor.ui()->btnOk, editor.ui()->btnCancel,
+                                        editor.ui()->dtSessionDate};
+        for (QWidget *next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(next->hasFocus(), qPrintable(next->objectName()));
+        }
+    }
+
+    // A larger window gives the title and the notes the room.
+    void fieldsGrowWithTheWindow()
+    {
+        TfrmSessionEditor editor;
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QSize title = editor.ui()->edtTitle->size();
+        const QSize notes = editor.ui()->memNotes->size();
+        editor.resize(1280, 860);
+        QTRY_VERIFY(editor.ui()->edtTitle->width() > title.width() + 400);
+        QVERIFY(editor.ui()->memNotes->width() > notes.width() + 400);
+        QVERIFY(editor.ui()->memNotes->height() > notes.height() + 200);
+    }
+
+    // What a screen reader says for the controls without a caption of their own.
+    void controlsHaveAccessibleNames()
+    {
+        TfrmSessionEditor editor;
+        QCOMPARE(editor.ui()->memNotes->accessibleName(), QStringLiteral("Notes"));
+        QCOMPARE(editor.ui()->dtSessionTime->accessibleName(), QStringLiteral("Session time"));
+        QCOMPARE(editor.ui()->lblTitle->buddy(), editor.ui()->edtTitle);
+        QCOMPARE(editor.ui()->lblDate->buddy(), editor.ui()->dtSessionDate);
+        QCOMPARE(editor.ui()->btnPrint->text().remove(u'&'), QStringLiteral("Print"));
+    }
+
     void loadSessionThenReadBack()
     {
         TTestDatabase db;
@@ -216,6 +275,7 @@ private Q_SLOTS:
         QTest::newRow("Cancel") << "cancel" << int(QDialog::Rejected);
         QTest::newRow("close box") << "close" << int(QDialog::Rejected);
         QTest::newRow("Escape") << "escape" << int(QDialog::Rejected);
+        QTest::newRow("Escape while typing the notes") << "escape in notes" << int(QDialog::Rejected);
     }
 
     void closingTheWindow()
@@ -233,8 +293,10 @@ private Q_SLOTS:
             editor.ui()->btnCancel->click();
         else if (how == u"close")
             editor.close();
+        else if (how == u"escape in notes")
+            QTest::keyClick(editor.ui()->memNotes, Qt::Key_Escape);
         else
-            QTest::keyClick(&editor, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QVERIFY(!editor.isVisible());
         QCOMPARE(editor.result(), result);
         QVERIFY(dialogs.Messages().isEmpty());

@@ -19,6 +19,8 @@ private Q_SLOTS:
     void maxLengthLimitsTypingOnly();
     void passwordHidesCharacters();
     void readOnlyKeepsTextSelectable();
+    void programSetValueShowsItsStart_data();
+    void programSetValueShowsItsStart();
     void signalsComeFromTheEdit();
     void focusGoesToTheEdit();
     void propertiesAreSettableByName_data();
@@ -158,6 +160,43 @@ void TestLabeledEdit::readOnlyKeepsTextSelectable()
     QCOMPARE(ledt.text(), QStringLiteral("b"));
 }
 
+void TestLabeledEdit::programSetValueShowsItsStart_data()
+{
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("typedBefore");
+    QTest::newRow("field with a typing limit") << 50 << false << "";
+    QTest::newRow("field without a limit") << 0 << false << "";
+    QTest::newRow("read-only field") << 50 << true << "";
+    QTest::newRow("after the user typed to the end") << 50 << false << "Harrington-Smythe";
+}
+
+// A value wider than its field is shown from its first letter, wherever the
+// caret was before the program set it.
+void TestLabeledEdit::programSetValueShowsItsStart()
+{
+    QFETCH(int, maxLength);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, typedBefore);
+    QWidget window;
+    auto *ledt = new TLabeledEdit(&window);
+    ledt->setLabelText(QStringLiteral("Name"));
+    ledt->setMaxLength(maxLength);
+    ledt->setGeometry(0, 0, 120, ledt->sizeHint().height());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::keyClicks(ledt->lineEdit(), typedBefore);
+    ledt->setReadOnly(readOnly);
+
+    const QString value = QStringLiteral("St Bartholomew's Primary School and Nursery, Upper Wickham Road");
+    ledt->setText(value);
+    QLineEdit *edit = ledt->lineEdit();
+    QCOMPARE(ledt->text(), value);
+    QCOMPARE(edit->cursorPosition(), 0);
+    // The caret, at the first letter, is inside the visible part near its left edge.
+    QVERIFY(edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < edit->width() / 4);
+}
+
 void TestLabeledEdit::signalsComeFromTheEdit()
 {
     TLabeledEdit ledt;
@@ -169,6 +208,7 @@ void TestLabeledEdit::signalsComeFromTheEdit()
     QCOMPARE(changed.count(), 1);
     QCOMPARE(edited.count(), 0);
 
+    ledt.lineEdit()->end(false);
     QTest::keyClick(ledt.lineEdit(), Qt::Key_A);
     QCOMPARE(edited.count(), 1);
     QCOMPARE(edited.last().at(0).toString(), QStringLiteral("seta"));
