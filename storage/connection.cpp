@@ -43,6 +43,9 @@ sqlite3 *TConnection::Handle()
         if (!m_key.isEmpty() && sqlite3_key(db, m_key.constData(), int(m_key.size())) != SQLITE_OK)
             throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         TStatement(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).Step();
+        // Every search reads the whole client table; a page cache that holds it
+        // (28 MB at 100,000 clients) spares decrypting each page again.
+        TStatement(db, QStringLiteral("PRAGMA cache_size = -65536")).Step();
         // LIKE and NOCASE fold every letter, not only A to Z.
         if (RegisterCaseFolding(db) != SQLITE_OK)
             throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
