@@ -6,7 +6,7 @@ using T = TDetailsTabs;
 using B = TBoundState;
 
 // One row per TDetailsLayout, in its order.
-const TDetailsLayoutSpec Layouts[] = {
+const TDetailsLook Layouts[] = {
     //  New button  Edit button  Edit on Print/Delete  Tabs                  Bound controls  Enter
     {A::Add,      A::Cancel,   false,   false,        T::SearchAndDetails,  B::Editable,    A::Add},    // BlankAtCreation
     {A::Add,      A::Cancel,   false,   false,        T::SearchAndDetails,  B::Unchanged,   A::Add},    // BlankReset
@@ -17,12 +17,12 @@ const TDetailsLayoutSpec Layouts[] = {
 };
 }
 
-const TDetailsLayoutSpec &TDetailsLayoutSpec::Of(TDetailsLayout layout)
+const TDetailsLook &TDetailsLook::Of(TDetailsLayout layout)
 {
     return Layouts[int(layout)];
 }
 
-bool TDetailsLayoutSpec::HoldsTypedValues(TDetailsLayout layout)
+bool TDetailsLook::HoldsTypedValues(TDetailsLayout layout)
 {
     return layout == TDetailsLayout::BlankAtCreation || layout == TDetailsLayout::Adding
         || layout == TDetailsLayout::Editing;

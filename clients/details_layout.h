@@ -21,7 +21,7 @@ enum class TDetailsLayout {
 enum class TDetailsTabs { SearchAndDetails, All, None };
 enum class TBoundState { Unchanged, Editable, ReadOnly };
 
-struct TDetailsLayoutSpec
+struct TDetailsLook
 {
     TClientAction NewButton;       // btnNewClient
     TClientAction EditButton;      // btnEditClient
@@ -31,7 +31,7 @@ struct TDetailsLayoutSpec
     TBoundState Bound;
     TClientAction Enter;           // Enter in a one-line field of the page
 
-    static const TDetailsLayoutSpec &Of(TDetailsLayout layout);
+    static const TDetailsLook &Of(TDetailsLayout layout);
     // The layouts in which the user types values that are not stored yet:
     // adding, editing, and the blank page at start-up, where a new client
     // can be typed in at once.

@@ -67,12 +67,12 @@ void TfmeRecords::ConnectSignals()
 
     // The two changing buttons and Enter run what the current layout says.
     GuardedConnect(ui.btnNewClient, &QPushButton::clicked, this,
-            [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).NewButton); });
+            [this] { RunAction(TDetailsLook::Of(m_layout).NewButton); });
     GuardedConnect(ui.btnEditClient, &QPushButton::clicked, this,
-            [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).EditButton); });
+            [this] { RunAction(TDetailsLook::Of(m_layout).EditButton); });
     for (TLabeledEdit *edit : ui.tsClientDetal->findChildren<TLabeledEdit *>())
         GuardedConnect(edit, &TLabeledEdit::returnPressed, this,
-                [this] { RunAction(TDetailsLayoutSpec::Of(m_layout).Enter); });
+                [this] { RunAction(TDetailsLook::Of(m_layout).Enter); });
     GuardedConnect(ui.btnDeleteClient, &QPushButton::clicked, this, &TfmeRecords::btnDeleteClientClick);
     GuardedConnect(ui.btnPrintClient, &QPushButton::clicked, this, &TfmeRecords::btnPrintClientClick);
 
@@ -133,7 +133,7 @@ void TfmeRecords::SetDefaultDateOfBirth(int dateOffset)
     m_ui->dtDOB->setDate(YearsBefore(QDate::currentDate(), dateOffset));
     UpdateAgeLabel();
     // A default is nothing the user typed.
-    if (TDetailsLayoutSpec::HoldsTypedValues(m_layout))
+    if (TDetailsLook::HoldsTypedValues(m_layout))
         m_valuesAtEditStart = BoundValues();
 }
 
@@ -199,20 +199,20 @@ void TfmeRecords::lvSearchResultsDblClick()
 
 void TfmeRecords::ApplyLayout(TDetailsLayout layout)
 {
-    const TDetailsLayoutSpec &spec = TDetailsLayoutSpec::Of(layout);
+    const TDetailsLook &look = TDetailsLook::Of(layout);
     m_layout = layout;
-    m_ui->btnNewClient->setText(ActionCaption(spec.NewButton));
-    m_ui->btnEditClient->setText(ActionCaption(spec.EditButton));
-    m_ui->btnEditClient->setEnabled(spec.EditButtonEnabled);
-    m_ui->btnPrintClient->setEnabled(spec.PrintAndDeleteEnabled);
-    m_ui->btnDeleteClient->setEnabled(spec.PrintAndDeleteEnabled);
-    if (spec.Bound != TBoundState::Unchanged)
-        SetBoundReadOnly(spec.Bound == TBoundState::ReadOnly);
+    m_ui->btnNewClient->setText(ActionCaption(look.NewButton));
+    m_ui->btnEditClient->setText(ActionCaption(look.EditButton));
+    m_ui->btnEditClient->setEnabled(look.EditButtonEnabled);
+    m_ui->btnPrintClient->setEnabled(look.PrintAndDeleteEnabled);
+    m_ui->btnDeleteClient->setEnabled(look.PrintAndDeleteEnabled);
+    if (look.Bound != TBoundState::Unchanged)
+        SetBoundReadOnly(look.Bound == TBoundState::ReadOnly);
 
     // Search and details always have their tabs unless the page holds the user.
     for (int page = 0; page < m_ui->pcRecords->count(); ++page) {
-        const bool visible = spec.Tabs == TDetailsTabs::All
-            || (spec.Tabs == TDetailsTabs::SearchAndDetails && page <= pgClientDetails);
+        const bool visible = look.Tabs == TDetailsTabs::All
+            || (look.Tabs == TDetailsTabs::SearchAndDetails && page <= pgClientDetails);
         m_ui->pcRecords->setTabVisible(page, visible);
     }
     ShowPage(layout == TDetailsLayout::BlankAtCreation ? pgSearch : pgClientDetails);
@@ -274,7 +274,7 @@ void TfmeRecords::EndClientEdit()
 
 bool TfmeRecords::FinishClientEdit()
 {
-    if (!TDetailsLayoutSpec::HoldsTypedValues(m_layout) || BoundValues() == m_valuesAtEditStart)
+    if (!TDetailsLook::HoldsTypedValues(m_layout) || BoundValues() == m_valuesAtEditStart)
         return true;
     switch (AskYesNoCancel(QStringLiteral("Save the changes to this client?"))) {
     case TMsgAnswer::Yes:
@@ -283,7 +283,7 @@ bool TfmeRecords::FinishClientEdit()
         else
             SaveAction();
         // A refused save (no last name) keeps the page as it is.
-        return !TDetailsLayoutSpec::HoldsTypedValues(m_layout);
+        return !TDetailsLook::HoldsTypedValues(m_layout);
     case TMsgAnswer::No:
         CancelAction();
         return true;

@@ -579,7 +579,7 @@ private Q_SLOTS:
             QCOMPARE(f.StoredLastName(edited), stored ? lastName : QStringLiteral("Lee"));
         if (!left) {
             // Still on the details page with the typed values.
-            QVERIFY(TDetailsLayoutSpec::HoldsTypedValues(f.screen->Layout()));
+            QVERIFY(TDetailsLook::HoldsTypedValues(f.screen->Layout()));
             QVERIFY(f.ui().ledtLastName->isVisible());
             if (!lastName.isEmpty())
                 QCOMPARE(f.ui().ledtLastName->text(), lastName);
