@@ -30,6 +30,7 @@ int TClient::Insert()
     Query.Post();
     const int id = Query.FieldByName(QStringLiteral("id")).AsInteger();
     Query.Close();
+    Written(id);
     return id;
 }
 
@@ -58,6 +59,7 @@ void TClient::Update()
         Query.FieldByName(Controls.Items(i).Name()).SetValue(Controls.Items(i).GetValue());
     Query.Post();
     Query.Close();
+    Written(Id);
 }
 
 void TClient::Delete()
@@ -69,6 +71,13 @@ void TClient::Delete()
     for (const char *table : {"letters", "sessions", "notes"})
         conn.Execute(QStringLiteral("DELETE FROM %1 WHERE clientid = ?").arg(QLatin1String(table)), {Id});
     transaction.Commit();
+    Written(Id);
+}
+
+void TClient::Written(int id) const
+{
+    if (m_written)
+        m_written(id);
 }
 
 QString TClient::AgeText(TDateTime dateOfBirth)

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -37,9 +38,17 @@ public:
     static QString AgeText(TDateTime dateOfBirth);
     static QString AgeText(const QDate &dateOfBirth, const QDate &today);
 
+    // Called with the client's id after each Insert, Update and Delete, the
+    // only statements that write the client table, so that what lists the
+    // clients can follow.
+    void SetWrittenHandler(std::function<void(int id)> handler) { m_written = std::move(handler); }
+
     TOControls Controls;
     TMedicalInfo &Medical() { return *m_medical; }
 
 private:
+    void Written(int id) const;
+
     std::unique_ptr<TMedicalInfo> m_medical;
+    std::function<void(int id)> m_written;
 };

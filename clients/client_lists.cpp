@@ -5,37 +5,6 @@
 #include "note.h"
 #include "query.h"
 
-QVector<TReportRow> ClientSearchRows(TConnection &conn, const TSqlCondition &condition)
-{
-    QString sql = QStringLiteral("SELECT id, ledtFirstName, ledtLastName, memAddress, ledtSchool FROM client");
-    if (!condition.IsEmpty())
-        sql += QStringLiteral(" WHERE ") + condition.Sql;
-    TQuery query(conn);
-    query.SetSQL(sql, condition.Params);
-    query.Open();
-    // The fields are looked up once: the list may hold every client of the practice.
-    const TField id = query.FieldByName(QStringLiteral("id"));
-    const TField firstName = query.FieldByName(QStringLiteral("ledtFirstName"));
-    const TField lastName = query.FieldByName(QStringLiteral("ledtLastName"));
-    const TField memAddress = query.FieldByName(QStringLiteral("memAddress"));
-    const TField school = query.FieldByName(QStringLiteral("ledtSchool"));
-    QVector<TReportRow> rows;
-    rows.reserve(query.RecordCount());
-    for (; !query.Eof(); query.Next()) {
-        const QString first = firstName.AsString();
-        const QString last = lastName.AsString();
-        QString name;
-        name.reserve(first.size() + 1 + last.size());
-        name.append(first).append(u' ').append(last);
-        QString address = memAddress.AsString();
-        // One line per client: each line break shows as a blank.
-        address.replace(u'\r', u' ');
-        address.remove(u'\n');
-        rows.append({id.AsInteger(), {name, address, school.AsString()}, {}});
-    }
-    return rows;
-}
-
 namespace {
 QVector<TReportRow> DatedTextRows(TConnection &conn, const QString &sql, int clientId, bool carryText)
 {

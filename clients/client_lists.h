@@ -2,7 +2,6 @@
 
 #include "reportrow.h"
 #include "reportprojectdata.h"
-#include "sqlcondition.h"
 
 #include <QVector>
 #include <optional>
@@ -10,11 +9,6 @@
 class TConnection;
 
 // The rows the client records screen lists, read without any widget.
-
-// The search list: every client matching the condition (all for an empty
-// one), in the database's order; "Client name" is first and last name, the
-// address shows on one line.
-QVector<TReportRow> ClientSearchRows(TConnection &conn, const TSqlCondition &condition);
 
 // The session notes or notes of a client: the title and the date as texts;
 // a note's row carries its body for the viewer.

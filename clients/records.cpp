@@ -3,17 +3,21 @@
 
 #include "advanced_search.h"
 #include "client.h"
+#include "client_index_loader.h"
+#include "client_list_model.h"
 #include "client_lists.h"
 #include "dated_text_page.h"
 #include "datetime.h"
 #include "dialogs.h"
 #include "guardedconnect.h"
 #include "programfolder.h"
+#include "query.h"
 #include "reportproject.h"
 #include "settings.h"
 
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 
 TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *parent)
     : QWidget(parent)
@@ -23,8 +27,8 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
 {
     m_ui->setupUi(this);
     ShowTabCaptionsWhole();
-    m_ui->lvSearchResults->SetColumns({QStringLiteral("Client ID"), QStringLiteral("Client name"),
-                                       QStringLiteral("Address"), QStringLiteral("School/Organisation")});
+    m_clientList = new TClientListModel(this);
+    m_ui->lvSearchResults->UseModel(m_clientList);
     m_ui->lvSessions->SetColumns({QStringLiteral("ID"), QStringLiteral("Description"), QStringLiteral("Date")});
     m_ui->lvNotes->SetColumns({QStringLiteral("ID"), QStringLiteral("Title"), QStringLiteral("Date")});
     CreateDatedTextPages();
@@ -33,9 +37,16 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
     BuildMedicalGrids();
     m_client = std::make_unique<TClient>(m_conn);
     m_client->Bind(m_ui->tsClientDetal);
+    m_client->SetWrittenHandler([this](int id) { ClientWritten(id); });
     ApplyLayout(TDetailsLayout::BlankAtCreation);
     SetDefaultDateOfBirth(m_settings.DateOffset);
+
+    // The clients are read in the background once the window is up; until
+    // then the list says so, and a search typed meanwhile runs when they are in.
+    m_clientLoader = new TClientIndexLoader(this);
+    GuardedConnect(m_clientLoader, &TClientIndexLoader::Finished, this, &TfmeRecords::ClientsLoaded);
     FillSearchList();
+    QTimer::singleShot(0, this, [this] { StartLoadingClients(); });
 }
 
 TfmeRecords::~TfmeRecords() = default;
@@ -144,14 +155,76 @@ void TfmeRecords::UpdateAgeLabel()
 
 // ---- Search ---------------------------------------------------------------
 
+void TfmeRecords::StartLoadingClients()
+{
+    if (m_clientIndexState == TIndexState::Loading && !m_clientLoader->IsRunning())
+        m_clientLoader->Start(m_conn);
+}
+
+void TfmeRecords::ClientsLoaded()
+{
+    std::optional<TClientIndex> index = m_clientLoader->TakeIndex();
+    m_ui->lvSearchResults->SetPlaceholderText({});
+    if (index) {
+        m_clientIndex = std::move(*index);
+        m_clientIndexState = TIndexState::Ready;
+        FillSearchList();
+        return;
+    }
+    // Every search then reads the data file, as slow as that is; the list is still filled.
+    m_clientIndexState = TIndexState::Failed;
+    m_writtenSinceFill.clear();
+    FillSearchList();
+    ShowError(QStringLiteral("The list of clients could not be read: %1").arg(m_clientLoader->Error()));
+}
+
+void TfmeRecords::ClientWritten(int id)
+{
+    // Without an index every fill reads the data file anyway.
+    if (m_clientIndexState != TIndexState::Failed)
+        m_writtenSinceFill.append(id);
+}
+
+QVector<int> TfmeRecords::SearchIds()
+{
+    if (m_quickSearchText)
+        return m_clientIndex.Matching(*m_quickSearchText);
+    if (m_searchCondition.IsEmpty())
+        return m_clientIndex.AllIds();
+    // The advanced search's conditions are SQL; they choose the clients, the index gives their texts.
+    TQuery query(m_conn);
+    query.SetSQL(QStringLiteral("SELECT id FROM client WHERE %1 ORDER BY id").arg(m_searchCondition.Sql),
+                 m_searchCondition.Params);
+    query.Open();
+    const TField id = query.FieldByName(QStringLiteral("id"));
+    QVector<int> ids;
+    ids.reserve(query.RecordCount());
+    for (; !query.Eof(); query.Next())
+        ids.append(id.AsInteger());
+    return ids;
+}
+
 void TfmeRecords::FillSearchList()
 {
+    TReportList &list = *m_ui->lvSearchResults;
+    if (m_clientIndexState == TIndexState::Loading) {
+        list.SetPlaceholderText(QStringLiteral("Loading clients…"));
+        return;
+    }
     // The list is emptied first, so a failing statement leaves it empty; the selected client is selected again.
-    const std::optional<int> selected = m_ui->lvSearchResults->SelectedId();
-    m_ui->lvSearchResults->Clear();
-    m_ui->lvSearchResults->Fill(ClientSearchRows(m_conn, m_searchCondition));
+    const std::optional<int> selected = list.SelectedId();
+    m_clientList->Clear();
+    if (m_clientIndexState == TIndexState::Ready) {
+        // The index was read on a connection of its own, perhaps while clients were written here.
+        while (!m_writtenSinceFill.isEmpty())
+            m_clientIndex.Reload(m_conn, m_writtenSinceFill.takeFirst());
+        m_clientList->Show(&m_clientIndex, SearchIds());
+    } else {
+        m_rowsFromDataFile = TClientIndex::Read(m_conn, m_searchCondition);
+        m_clientList->Show(&m_rowsFromDataFile, m_rowsFromDataFile.AllIds());
+    }
     if (selected)
-        m_ui->lvSearchResults->SelectId(*selected);
+        list.SelectId(*selected);
 }
 
 void TfmeRecords::btnGoClick()
@@ -165,6 +238,7 @@ void TfmeRecords::btnGoClick()
         return;
     }
     // The text is a bound value: "%" and "_" still act as wildcards, quotes are plain characters.
+    m_quickSearchText = text;
     const QString pattern = u'%' + text + u'%';
     m_searchCondition.Sql = QStringLiteral(
         "ledtFirstName LIKE ? OR ledtLastName LIKE ? OR memAddress LIKE ? OR ledtSchool LIKE ?");
@@ -177,6 +251,7 @@ void TfmeRecords::btnAdvSearchClick()
     if (!m_advancedSearch)
         return;
     if (Dialogs().Exec(*m_advancedSearch) == QDialog::Accepted) {
+        m_quickSearchText.reset();
         m_searchCondition = m_advancedSearch->Condition();
         FillSearchList();
     }
@@ -184,6 +259,7 @@ void TfmeRecords::btnAdvSearchClick()
 
 void TfmeRecords::btnClearSearchClick()
 {
+    m_quickSearchText.reset();
     m_searchCondition = {};
     FillSearchList();
 }

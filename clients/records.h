@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client_index.h"
 #include "details_layout.h"
 #include "sqlcondition.h"
 
@@ -7,10 +8,13 @@
 #include <QVariantList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace Ui { class TfmeRecords; }
 class TAppSettings;
 class TClient;
+class TClientIndexLoader;
+class TClientListModel;
 class TConnection;
 class TDatedTextPage;
 class TfrmAdvancedSearch;
@@ -44,7 +48,17 @@ public:
     void SetDefaultDateOfBirth(int dateOffset);
 
     void ResetClient();
+    // Lists the clients of the current search (all when there is none). While
+    // the clients are still being read, the list says so and fills when they are in.
     void FillSearchList();
+    // True until the clients have been read for the search list, which
+    // starts once the event loop runs.
+    bool ClientListLoading() const { return m_clientIndexState == TIndexState::Loading; }
+    // Tells the search list that a client's row was written: the next fill
+    // lists it as stored, until then the list shows what it showed. The
+    // client record reports its own writes; anything else writing the client
+    // table must report them too.
+    void ClientWritten(int id);
     // Loads and shows a client on all pages; an id that no client has is reported and changes nothing.
     void OpenClient(int id);
     void EndClientEdit();
@@ -84,6 +98,11 @@ private:
     QVariantList BoundValues() const;
     void UpdateAgeLabel();
 
+    void StartLoadingClients();
+    void ClientsLoaded();
+    // The ids the current search finds in the client index.
+    QVector<int> SearchIds();
+
     void btnGoClick();
     void btnAdvSearchClick();
     void btnClearSearchClick();
@@ -108,7 +127,21 @@ private:
     TfrmAdvancedSearch *m_advancedSearch = nullptr;
     TDatedTextPage *m_sessionsPage = nullptr;
     TDatedTextPage *m_notesPage = nullptr;
+    // The search: a quick search's text, or else a condition (none lists all).
+    // The quick search also keeps its condition, for when the clients cannot be held in memory.
+    std::optional<QString> m_quickSearchText;
     TSqlCondition m_searchCondition;
+
+    enum class TIndexState { Loading, Ready, Failed };
+    TIndexState m_clientIndexState = TIndexState::Loading;
+    TClientIndex m_clientIndex;
+    // Clients written since the list was filled (or while the index was
+    // read); the index reads them again before the next fill.
+    QVector<int> m_writtenSinceFill;
+    // The rows a search read from the data file when the index could not be read.
+    TClientIndex m_rowsFromDataFile;
+    TClientIndexLoader *m_clientLoader = nullptr;
+    TClientListModel *m_clientList = nullptr;
     TDetailsLayout m_layout = TDetailsLayout::BlankAtCreation;
     // What the bound controls held when adding or editing began.
     QVariantList m_valuesAtEditStart;

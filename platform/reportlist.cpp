@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
 
 namespace {
@@ -96,6 +97,7 @@ TReportList::TReportList(QWidget *parent)
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
                      colours.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(colours);
+    ConnectRows();
     connect(this, &QTreeView::clicked, this, [this] { Q_EMIT RowClicked(); });
     connect(header(), &QHeaderView::sectionResized, this,
             [this](int column, int, int newWidth) { ColumnResized(column, newWidth); });
@@ -113,14 +115,59 @@ void TReportList::SetColumns(const QStringList &captions)
 
 void TReportList::Fill(QVector<TReportRow> rows)
 {
-    const std::optional<int> remembered = SelectedId();
-    {
-        const QScopedValueRollback fitting(m_fitting, true);
-        m_model.SetRows(std::move(rows));
+    if (m_rows != &m_model) {
+        m_selectedBeforeReset = SelectedId();
+        UseModel(&m_model);
     }
+    m_model.SetRows(std::move(rows));
+}
+
+void TReportList::UseModel(TIdRowsModel *model)
+{
+    if (model == m_rows)
+        return;
+    disconnect(m_rows, nullptr, this, nullptr);
+    m_rows = model;
+    setModel(model);
+    ConnectRows();
+    m_widthsByHand.fill(0, model->columnCount());
     FitColumns();
-    if (remembered)
-        SelectId(*remembered);
+    if (m_selectedBeforeReset)
+        SelectId(*m_selectedBeforeReset);
+}
+
+void TReportList::ConnectRows()
+{
+    // A refill resets the model: the id selected before is selected again, and
+    // the new texts are measured. Resizes during the reset are the view's own.
+    connect(m_rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_selectedBeforeReset = SelectedId();
+        m_fitting = true;
+    });
+    connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+        m_fitting = false;
+        FitColumns();
+        if (m_selectedBeforeReset)
+            SelectId(*m_selectedBeforeReset);
+    });
+}
+
+void TReportList::SetPlaceholderText(const QString &text)
+{
+    m_placeholder = text;
+    viewport()->update();
+}
+
+void TReportList::paintEvent(QPaintEvent *event)
+{
+    QTreeView::paintEvent(event);
+    if (m_placeholder.isEmpty() || m_rows->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const int margin = fontMetrics().height() / 2;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_placeholder);
 }
 
 void TReportList::FitColumns()
@@ -128,7 +175,7 @@ void TReportList::FitColumns()
     const QScopedValueRollback fitting(m_fitting, true);
     ensurePolished();
     const int cap = qMax(FitMaxWidth, viewport()->width() / 3);
-    const int last = m_model.columnCount() - 1;
+    const int last = m_rows->columnCount() - 1;
     for (int column = 0; column < last; ++column) {
         const int byHand = m_widthsByHand.value(column);
         setColumnWidth(column, byHand > 0 ? byHand : qMin(ContentWidth(column), cap));
@@ -139,7 +186,7 @@ void TReportList::FitColumns()
 
 void TReportList::StretchLastColumn()
 {
-    const int last = m_model.columnCount() - 1;
+    const int last = m_rows->columnCount() - 1;
     if (last < 0)
         return;
     int others = 0;
@@ -155,10 +202,10 @@ int TReportList::ContentWidth(int column) const
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     const auto measure = [&](int row) {
-        const QModelIndex index = m_model.index(row, column);
+        const QModelIndex index = m_rows->index(row, column);
         width = qMax(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
     };
-    const int rows = m_model.rowCount();
+    const int rows = m_rows->rowCount();
     for (int row = 0; row < qMin(rows, FitSampleRows); ++row)
         measure(row);
     if (rows > FitSampleRows)
@@ -170,7 +217,7 @@ void TReportList::ColumnResized(int column, int newWidth)
 {
     // The stretched last column follows the view; any other column resized
     // outside a fill was resized by the user (or the screen) and stays so.
-    if (m_fitting || column + 1 >= m_model.columnCount() || column >= m_widthsByHand.size())
+    if (m_fitting || column + 1 >= m_rows->columnCount() || column >= m_widthsByHand.size())
         return;
     m_widthsByHand[column] = newWidth;
     StretchLastColumn();
@@ -179,7 +226,7 @@ void TReportList::ColumnResized(int column, int newWidth)
 void TReportList::RemoveSelectedRow()
 {
     const QModelIndex current = selectionModel()->currentIndex();
-    if (!selectionModel()->hasSelection() || !current.isValid())
+    if (m_rows != &m_model || !selectionModel()->hasSelection() || !current.isValid())
         return;
     m_model.RemoveRowAt(current.row());
     selectionModel()->clear();
@@ -190,20 +237,20 @@ std::optional<int> TReportList::SelectedId() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return m_model.Row(rows.first().row()).Id;
+    return m_rows->IdAt(rows.first().row());
 }
 
 const TReportRow *TReportList::SelectedRow() const
 {
     const QModelIndexList rows = selectionModel()->selectedRows();
-    if (rows.isEmpty())
+    if (rows.isEmpty() || m_rows != &m_model)
         return nullptr;
     return &m_model.Row(rows.first().row());
 }
 
 void TReportList::SelectId(int id)
 {
-    const int row = m_model.RowOfId(id);
+    const int row = m_rows->RowOfId(id);
     if (row >= 0)
         SelectRow(row);
     else
@@ -212,14 +259,14 @@ void TReportList::SelectId(int id)
 
 void TReportList::SelectRow(int row)
 {
-    const QModelIndex index = m_model.index(row, 0);
+    const QModelIndex index = m_rows->index(row, 0);
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     scrollTo(index);
 }
 
 QString TReportList::Text(int row, int column) const
 {
-    return m_model.data(m_model.index(row, column), Qt::DisplayRole).toString();
+    return m_rows->data(m_rows->index(row, column), Qt::DisplayRole).toString();
 }
 
 void TReportList::resizeEvent(QResizeEvent *event)

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "idrowsmodel.h"
 #include "reportrow.h"
 
-#include <QAbstractTableModel>
 #include <QStringList>
 #include <QTreeView>
 #include <QVariant>
@@ -12,17 +12,18 @@
 
 // The rows of a report list, held as plain values so that a list of a
 // hundred thousand clients fills without one widget item per row.
-class TReportListModel : public QAbstractTableModel
+class TReportListModel : public TIdRowsModel
 {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using TIdRowsModel::TIdRowsModel;
 
     void SetColumns(const QStringList &captions);
     void SetRows(QVector<TReportRow> rows);
     void RemoveRowAt(int row);
     const TReportRow &Row(int row) const { return m_rows.at(row); }
-    int RowOfId(int id) const;
+    int IdAt(int row) const override { return m_rows.at(row).Id; }
+    int RowOfId(int id) const override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -38,6 +39,10 @@ private:
 // in the first column, headers that do not sort. The selected row keeps its
 // highlight when the list loses the focus. Each fill sizes the columns to
 // their texts and the last column takes the rest of the view.
+//
+// The list holds its rows itself (Fill), or shows a model of the screen's
+// (UseModel) that computes them on demand; either way a refill selects again
+// the row of the id selected before.
 class TReportList : public QTreeView
 {
     Q_OBJECT
@@ -46,16 +51,21 @@ public:
 
     // Sets the captions; the columns start fitted to them.
     void SetColumns(const QStringList &captions);
-    // Replaces the rows and selects again the row of the id selected before, if it is still there.
+    // Replaces the rows and selects again the row of the id selected before,
+    // if it is still there. The list goes back to holding its rows itself.
     void Fill(QVector<TReportRow> rows);
+    // Shows the rows of a model the caller keeps alive; the columns are the model's.
+    void UseModel(TIdRowsModel *model);
+    // The text the empty list shows, such as what it is waiting for; empty for none.
+    void SetPlaceholderText(const QString &text);
     void Clear() { Fill({}); }
     // Removes the selected row without refilling; afterwards no row is selected.
     void RemoveSelectedRow();
 
-    int RowCount() const { return m_model.rowCount(); }
+    int RowCount() const { return m_rows->rowCount(); }
     std::optional<int> SelectedId() const;
+    // The selected row of the rows the list holds itself; none while it shows a model of the screen's.
     const TReportRow *SelectedRow() const;
-    const TReportRow &Row(int row) const { return m_model.Row(row); }
     void SelectId(int id);
     void SelectRow(int row);
     // The text of a column of a row, the id being column 0.
@@ -72,6 +82,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     // Also called when the viewport alone changes size, as when its scroll bar comes or goes.
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Sizes every column but the last to its caption and the texts of the
@@ -81,8 +92,12 @@ private:
     void StretchLastColumn();
     int ContentWidth(int column) const;
     void ColumnResized(int column, int newWidth);
+    void ConnectRows();
 
     TReportListModel m_model;
+    TIdRowsModel *m_rows = &m_model;        // the rows shown: m_model or the screen's
+    std::optional<int> m_selectedBeforeReset;
+    QString m_placeholder;
     QVector<int> m_widthsByHand;   // per column; 0 while the column is fitted
     int m_lastColumnWidth = 0;     // the last column's fitted width, before stretching
     bool m_fitting = false;

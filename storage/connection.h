@@ -20,6 +20,7 @@ public:
     // Where the data lives and the key that unlocks it; closes an open connection.
     void SetDatabase(const QString &path, const QByteArray &key);
     QString DatabasePath() const { return m_path; }
+    QByteArray Key() const { return m_key; }
     bool IsOpen() const { return m_db != nullptr; }
 
     // The open database; opens it first when needed. Throws EDatabaseError

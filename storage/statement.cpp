@@ -70,6 +70,22 @@ void TStatement::Bind(int index, const QVariant &value)
         Fail();
 }
 
+std::string_view TStatement::ColumnUtf8(int column) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, column));
+    return text ? std::string_view(text, size_t(sqlite3_column_bytes(m_stmt, column))) : std::string_view();
+}
+
+bool TStatement::ColumnIsNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+int TStatement::ColumnInt(int column) const
+{
+    return sqlite3_column_int(m_stmt, column);
+}
+
 bool TStatement::Step()
 {
     const int rc = sqlite3_step(m_stmt);

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -21,6 +22,11 @@ public:
     int ColumnCount() const;
     QString ColumnName(int column) const;
     QVariant Column(int column) const;
+    // A column's text as the engine holds it, in UTF-8, without a copy; valid
+    // until the next Step. Empty for NULL, which ColumnIsNull tells apart.
+    std::string_view ColumnUtf8(int column) const;
+    bool ColumnIsNull(int column) const;
+    int ColumnInt(int column) const;
 
 private:
     void Bind(int index, const QVariant &value);

@@ -446,12 +446,12 @@ private Q_SLOTS:
     void menuErrorIsShownAndWindowGoesOn()
     {
         TMainFixture f;
-        f.db.conn.Execute(QStringLiteral("DROP TABLE client"));
+        f.db.conn.Execute(QStringLiteral("DROP TABLE medicalTypes"));
         // A direct trigger passes no event through the application's error handler.
         f.ui().mnuOptions->trigger();
         QCOMPARE(f.dialogs.Messages().size(), 1);
         QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Error);
-        QVERIFY2(f.dialogs.Messages().first().text.contains(QStringLiteral("no such table: client")),
+        QVERIFY2(f.dialogs.Messages().first().text.contains(QStringLiteral("no such table: medicalTypes")),
                  qPrintable(f.dialogs.Messages().first().text));
         f.ui().mnuViewReports->trigger();
         QCOMPARE(f.main->CurrentSection(), f.main->fmeReports());

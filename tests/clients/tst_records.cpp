@@ -59,7 +59,14 @@ struct TRecordsFixture
     TRecordsFixture()
     {
         settings.DateOffset = 6;
+        NewScreen();
+    }
+    // A new screen, once it has read the clients for its list.
+    void NewScreen()
+    {
         screen = std::make_unique<TfmeRecords>(db.conn, settings);
+        if (!QTest::qWaitFor([this] { return !screen->ClientListLoading(); }))
+            qFatal("the clients were not read for the search list");
     }
     Ui::TfmeRecords &ui() { return *screen->ui(); }
 
@@ -81,7 +88,9 @@ struct TRecordsFixture
         db.conn.Execute(QStringLiteral("INSERT INTO client (ledtFirstName, ledtLastName, memAddress, ledtSchool, dtDOB) "
                                        "VALUES (?, ?, ?, ?, ?)"),
                         {first, last, address, school, QDateTime(born, QTime(9, 30))});
-        return int(db.conn.LastInsertId());
+        const int id = int(db.conn.LastInsertId());
+        screen->ClientWritten(id);
+        return id;
     }
     QStringList ListedNames()
     {
@@ -191,7 +200,7 @@ private Q_SLOTS:
     {
         TRecordsFixture f;
         f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
-        f.screen = std::make_unique<TfmeRecords>(f.db.conn, f.settings);
+        f.NewScreen();
         QCOMPARE(f.screen->CurrentPage(), int(TfmeRecords::pgSearch));
         QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Ann Lee")});
         QCOMPARE(PlainText(f.ui().btnNewClient), QStringLiteral("Add"));
@@ -688,7 +697,7 @@ private Q_SLOTS:
     {
         TRecordsFixture f;
         f.db.conn.Execute(QStringLiteral("INSERT INTO medicalTypes (type, name) VALUES (0, 'Allergies'), (0, 'Asthma')"));
-        f.screen = std::make_unique<TfmeRecords>(f.db.conn, f.settings);
+        f.NewScreen();
         QCOMPARE(f.ui().sgMedicalHistory->rowCount(), 2);
         QCOMPARE(f.ui().sgOther->rowCount(), 1);   // no types: one empty row
         const int id = f.AddClient(QStringLiteral("Eva"), QStringLiteral("Stone"));
@@ -812,7 +821,7 @@ private Q_SLOTS:
     {
         TRecordsFixture f;
         f.db.conn.Execute(QStringLiteral("INSERT INTO medicalTypes (type, name) VALUES (0, 'Allergies'), (0, 'Asthma'), (1, 'Diet')"));
-        f.screen = std::make_unique<TfmeRecords>(f.db.conn, f.settings);
+        f.NewScreen();
         f.screen->OpenClient(f.AddClient(QStringLiteral("Ola"), QStringLiteral("Berg")));
         f.ui().btnEditMedicalDetails->click();
         f.ui().ledtHeight->setText(QStringLiteral("121 cm"));

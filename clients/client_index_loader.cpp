@@ -1,0 +1,47 @@
+#include "client_index_loader.h"
+
+#include "connection.h"
+#include "errors.h"
+
+#include <QThread>
+
+TClientIndexLoader::TClientIndexLoader(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TClientIndexLoader::~TClientIndexLoader()
+{
+    if (m_thread) {
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void TClientIndexLoader::Start(const TConnection &conn)
+{
+    if (m_thread)
+        return;
+    m_index.reset();
+    m_error.clear();
+    const QString path = conn.DatabasePath();
+    const QByteArray key = conn.Key();
+    // The thread writes the results before it finishes; they are read only after its finished signal.
+    m_thread = QThread::create([this, path, key] {
+        try {
+            TConnection own;
+            own.SetDatabase(path, key);
+            m_index = TClientIndex::Read(own);
+        } catch (const EKavroError &error) {
+            m_error = error.text();
+        } catch (const std::exception &error) {
+            m_error = QString::fromLocal8Bit(error.what());
+        }
+    });
+    connect(m_thread, &QThread::finished, this, [this] {
+        m_thread->deleteLater();
+        m_thread = nullptr;
+        Q_EMIT Finished();
+    });
+    m_thread->start(QThread::LowPriority);
+}
