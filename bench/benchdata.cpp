@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #include <array>
 #include <cstdio>
@@ -206,24 +207,26 @@ void SeedHistory(const QString &path, int clientId, int count)
     transaction.Commit();
 }
 
-QString SeededDatabase()
+QString SeededDatabase(int clientCount)
 {
-    static const QString path = [] {
-        const QString target = QCoreApplication::applicationDirPath()
-            + QStringLiteral("/clients-%1.kdb").arg(SeededClientCount);
+    static QMap<int, QString> seeded;
+    if (seeded.contains(clientCount))
+        return seeded.value(clientCount);
+    const QString target = QCoreApplication::applicationDirPath()
+        + QStringLiteral("/clients-%1.kdb").arg(clientCount);
+    if (!QFileInfo::exists(target)) {
         const QString partial = target + QStringLiteral(".part");
         QElapsedTimer timer;
         timer.start();
         CopyFile(BlankPath(), partial);
-        SeedClients(partial, SeededClientCount);
-        SeedHistory(partial, HistoryClientId, HistoryEntryCount);
-        QFile::remove(target);
+        SeedClients(partial, clientCount);
+        SeedHistory(partial, HistoryClientOf(clientCount), HistoryEntryCount);
         if (!QFile::rename(partial, target))
             throw std::runtime_error("cannot move the seeded data file into place");
         std::fprintf(stderr, "Seeded %d clients into %s in %lld ms (%lld bytes)\n",
-                     SeededClientCount, qPrintable(QDir::toNativeSeparators(target)),
+                     clientCount, qPrintable(QDir::toNativeSeparators(target)),
                      timer.elapsed(), QFileInfo(target).size());
-        return target;
-    }();
-    return path;
+    }
+    seeded.insert(clientCount, target);
+    return target;
 }

@@ -23,8 +23,13 @@ void SeedClients(const QString &path, int count);
 // Adds `count` dated session notes and `count` dated notes to the client `clientId` of `path`.
 void SeedHistory(const QString &path, int clientId, int count);
 
-// A data file of SeededClientCount clients, client HistoryClientId having
-// HistoryEntryCount session notes and as many notes. It is built on the first
-// call in a process and kept beside the benchmark as "clients-100000.kdb", so
-// it can be opened by hand afterwards (with the sqlcipher shell and the program's key).
-QString SeededDatabase();
+// The client given a long history in a data file of `clientCount` clients:
+// the one in the middle (HistoryClientId for the usual size).
+constexpr int HistoryClientOf(int clientCount) { return clientCount / 2; }
+
+// A data file of `clientCount` clients, client HistoryClientOf(clientCount)
+// having HistoryEntryCount session notes and as many notes. It is kept beside
+// the benchmark as "clients-<count>.kdb", so it can be opened by hand (with
+// the sqlcipher shell and the program's key), and later runs use it again:
+// the seeding is always the same. Delete the file to seed it afresh.
+QString SeededDatabase(int clientCount = SeededClientCount);

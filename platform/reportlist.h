@@ -58,6 +58,7 @@ public:
     void UseModel(TIdRowsModel *model);
     // The text the empty list shows, such as what it is waiting for; empty for none.
     void SetPlaceholderText(const QString &text);
+    QString PlaceholderText() const { return m_placeholder; }
     void Clear() { Fill({}); }
     // Removes the selected row without refilling; afterwards no row is selected.
     void RemoveSelectedRow();

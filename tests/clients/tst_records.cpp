@@ -56,15 +56,21 @@ struct TRecordsFixture
     TAppSettings settings {db.Folder()};
     std::unique_ptr<TfmeRecords> screen;
 
-    TRecordsFixture()
+    enum TListWait { WaitForList, DoNotWait };
+    explicit TRecordsFixture(TListWait wait = WaitForList)
     {
         settings.DateOffset = 6;
-        NewScreen();
+        NewScreen(wait);
     }
-    // A new screen, once it has read the clients for its list.
-    void NewScreen()
+    // A new screen, by default once it has read the clients for its list.
+    void NewScreen(TListWait wait = WaitForList)
     {
         screen = std::make_unique<TfmeRecords>(db.conn, settings);
+        if (wait == WaitForList)
+            WaitForClientList();
+    }
+    void WaitForClientList()
+    {
         if (!QTest::qWaitFor([this] { return !screen->ClientListLoading(); }))
             qFatal("the clients were not read for the search list");
     }
@@ -298,6 +304,56 @@ private Q_SLOTS:
         f.AddClient(QStringLiteral("C"), QStringLiteral("Three"));
         f.ui().btnRefresh->click();
         QCOMPARE(f.ui().lvSearchResults->SelectedId(), std::optional<int>(id));
+    }
+
+    void searchTypedWhileTheClientsLoadRunsWhenTheyAreIn()
+    {
+        TRecordsFixture f(TRecordsFixture::DoNotWait);
+        f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.AddClient(QStringLiteral("Bo"), QStringLiteral("Green"));
+        QVERIFY(f.Show());
+        QVERIFY(f.screen->ClientListLoading());
+        QCOMPARE(f.ui().lvSearchResults->RowCount(), 0);
+        QCOMPARE(f.ui().lvSearchResults->PlaceholderText(), QStringLiteral("Loading clients…"));
+        f.QuickSearch(QStringLiteral("lee"));
+        f.WaitForClientList();
+        QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Ann Lee")});
+        QVERIFY(f.ui().lvSearchResults->PlaceholderText().isEmpty());
+        QCOMPARE(f.ui().edtQuickSearch->text(), QStringLiteral("lee"));
+        QVERIFY(f.dialogs.Messages().isEmpty());
+    }
+
+    void clientAddedWhileTheClientsLoadIsListedOnce()
+    {
+        TRecordsFixture f(TRecordsFixture::DoNotWait);
+        f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.screen->NewClient();
+        f.ui().ledtLastName->setText(QStringLiteral("Park"));
+        f.ui().btnNewClient->click();
+        f.WaitForClientList();
+        QCOMPARE(f.ListedNames(), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral(" Park")}));
+    }
+
+    void clientsThatCannotBeReadAreReportedAndSearchedInTheDataFile()
+    {
+        TRecordsFixture f(TRecordsFixture::DoNotWait);
+        f.AddClient(QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.AddClient(QStringLiteral("Bo"), QStringLiteral("Green"));
+        // The open connection keeps reading the moved file; a new one cannot find it.
+        const QString moved = f.db.Folder() + QStringLiteral("moved.kdb");
+        QVERIFY(QFile::rename(f.db.Path(), moved));
+        f.WaitForClientList();
+        QVERIFY(QFile::rename(moved, f.db.Path()));
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages().first().icon, TMsgIcon::Error);
+        QVERIFY2(f.dialogs.Messages().first().text.startsWith(QStringLiteral("The list of clients could not be read: ")),
+                 qPrintable(f.dialogs.Messages().first().text));
+        QCOMPARE(f.ListedNames(), (QStringList{QStringLiteral("Ann Lee"), QStringLiteral("Bo Green")}));
+        f.QuickSearch(QStringLiteral("GREEN"));
+        QCOMPARE(f.ListedNames(), QStringList{QStringLiteral("Bo Green")});
+        f.AddClient(QStringLiteral("Cy"), QStringLiteral("Greenwood"));
+        f.ui().btnRefresh->click();
+        QCOMPARE(f.ListedNames(), (QStringList{QStringLiteral("Bo Green"), QStringLiteral("Cy Greenwood")}));
     }
 
     void addEditSaveCancelLayouts()
