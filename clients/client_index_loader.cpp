@@ -31,6 +31,8 @@ void TClientIndexLoader::Start(const TConnection &conn)
         try {
             TConnection own;
             own.SetDatabase(path, key);
+            // One pass over the table: its pages are not read again, so they need not stay in memory.
+            own.Execute(QStringLiteral("PRAGMA cache_size = -2048"));
             m_index = TClientIndex::Read(own);
         } catch (const EKavroError &error) {
             m_error = error.text();
