@@ -115,25 +115,26 @@ void TReportList::SetColumns(const QStringList &captions)
 
 void TReportList::Fill(QVector<TReportRow> rows)
 {
-    if (m_rows != &m_model) {
-        m_selectedBeforeReset = SelectedId();
-        UseModel(&m_model);
-    }
+    const std::optional<int> selected = SelectedId();
+    UseModel(&m_model);
     m_model.SetRows(std::move(rows));
+    if (selected)
+        SelectId(*selected);
 }
 
 void TReportList::UseModel(TIdRowsModel *model)
 {
     if (model == m_rows)
         return;
+    const std::optional<int> selected = SelectedId();
     disconnect(m_rows, nullptr, this, nullptr);
     m_rows = model;
     setModel(model);
     ConnectRows();
     m_widthsByHand.fill(0, model->columnCount());
     FitColumns();
-    if (m_selectedBeforeReset)
-        SelectId(*m_selectedBeforeReset);
+    if (selected)
+        SelectId(*selected);
 }
 
 void TReportList::ConnectRows()

@@ -28,6 +28,30 @@ QVector<TReportRow> RowsOf(const QStringList &texts)
     return rows;
 }
 
+// Rows made on demand: the ids given, each shown with its square.
+class TSquaresModel : public TIdRowsModel
+{
+public:
+    QVector<int> Ids;
+    void Show(QVector<int> ids)
+    {
+        beginResetModel();
+        Ids = std::move(ids);
+        endResetModel();
+    }
+    int IdAt(int row) const override { return Ids.at(row); }
+    int RowOfId(int id) const override { return int(Ids.indexOf(id)); }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(Ids.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 2; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        const int id = Ids.at(index.row());
+        return index.column() == 0 ? id : id * id;
+    }
+};
+
 // The rightmost pixel of a column in viewport coordinates.
 int RightEdge(const TReportList &list, int column)
 {
@@ -195,6 +219,49 @@ private Q_SLOTS:
         list->Fill(RowsOf({QStringLiteral("a"), QStringLiteral("b and more")}));
         QCOMPARE(list->SelectedId(), std::optional<int>(2));
         QCOMPARE(list->Text(1, 1), QStringLiteral("b and more"));
+    }
+
+    void screensModelIsShownAndItsRefillsKeepTheSelection()
+    {
+        auto list = ShownList();
+        QVERIFY(list);
+        list->Fill(RowsOf({QStringLiteral("a"), QStringLiteral("b")}));
+        list->SelectId(2);
+        TSquaresModel squares;
+        squares.Ids = {1, 2, 3};
+        list->UseModel(&squares);
+        QCOMPARE(list->RowCount(), 3);
+        QCOMPARE(list->Text(2, 1), QStringLiteral("9"));
+        QCOMPARE(list->SelectedId(), std::optional<int>(2));
+        QVERIFY(!list->SelectedRow());
+        squares.Show({2, 4, 5});
+        QCOMPARE(list->SelectedId(), std::optional<int>(2));
+        squares.Show({4, 5});
+        QCOMPARE(list->SelectedId(), std::nullopt);
+        // Filling again goes back to the rows the list holds.
+        list->SelectId(5);
+        list->Fill(RowsOf({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"),
+                           QStringLiteral("e")}));
+        QCOMPARE(list->Text(4, 1), QStringLiteral("e"));
+        QCOMPARE(list->SelectedId(), std::optional<int>(5));
+        QVERIFY(list->SelectedRow());
+    }
+
+    void placeholderShowsOnlyWhileTheListIsEmpty()
+    {
+        auto list = ShownList();
+        QVERIFY(list);
+        const QString text = QStringLiteral("Loading clients…");
+        list->SetPlaceholderText(text);
+        const QImage empty = list->viewport()->grab().toImage();
+        list->SetPlaceholderText({});
+        const QImage blank = list->viewport()->grab().toImage();
+        QVERIFY(empty != blank);
+        list->SetPlaceholderText(text);
+        list->Fill(RowsOf({QStringLiteral("a")}));
+        const QImage filled = list->viewport()->grab().toImage();
+        list->SetPlaceholderText({});
+        QCOMPARE(list->viewport()->grab().toImage(), filled);
     }
 
     void cleanup()
