@@ -17,7 +17,7 @@ QString FromUtf8(std::string_view text)
 
 }
 
-TClientIndex TClientIndex::Read(TConnection &conn, const TSqlCondition &condition)
+TClientIndex TClientIndex::Read(TConnection &conn, const TSqlCondition &condition, const std::atomic_bool *stop)
 {
     QString sql = ListedColumns;
     if (!condition.IsEmpty())
@@ -27,6 +27,8 @@ TClientIndex TClientIndex::Read(TConnection &conn, const TSqlCondition &conditio
     TStatement statement(conn.Handle(), sql, condition.Params);
     TClientIndex index;
     while (statement.Step()) {
+        if (stop && index.m_rows.size() % 4096 == 0 && stop->load())
+            break;
         std::string_view texts[ColumnCount];
         bool nulls[ColumnCount];
         for (int column = 0; column < ColumnCount; ++column) {

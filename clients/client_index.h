@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVector>
+#include <atomic>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,10 @@ public:
 
     // Reads the listed columns of every client the condition selects (all
     // for an empty one) in one statement, so the index is one consistent
-    // picture of the table. Throws EDatabaseError.
-    static TClientIndex Read(TConnection &conn, const TSqlCondition &condition = {});
+    // picture of the table. Throws EDatabaseError. Stops early, with part of
+    // the clients, once `stop` is set from another thread.
+    static TClientIndex Read(TConnection &conn, const TSqlCondition &condition = {},
+                             const std::atomic_bool *stop = nullptr);
 
     int Count() const { return int(m_rows.size()); }
     int IdAt(int position) const { return m_rows[size_t(position)].Id; }

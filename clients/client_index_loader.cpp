@@ -13,6 +13,8 @@ TClientIndexLoader::TClientIndexLoader(QObject *parent)
 TClientIndexLoader::~TClientIndexLoader()
 {
     if (m_thread) {
+        // Closing the program need not wait for a large practice's clients.
+        m_stop = true;
         m_thread->wait();
         delete m_thread;
     }
@@ -33,7 +35,7 @@ void TClientIndexLoader::Start(const TConnection &conn)
             own.SetDatabase(path, key);
             // One pass over the table: its pages are not read again, so they need not stay in memory.
             own.Execute(QStringLiteral("PRAGMA cache_size = -2048"));
-            m_index = TClientIndex::Read(own);
+            m_index = TClientIndex::Read(own, {}, &m_stop);
         } catch (const EKavroError &error) {
             m_error = error.text();
         } catch (const std::exception &error) {

@@ -17,7 +17,7 @@ class TClientIndexLoader : public QObject
     Q_OBJECT
 public:
     explicit TClientIndexLoader(QObject *parent = nullptr);
-    // Waits for a read still running.
+    // Stops a read still running and waits for it.
     ~TClientIndexLoader() override;
 
     // Starts reading the clients of the connection's data file.
@@ -33,6 +33,7 @@ Q_SIGNALS:
 
 private:
     QThread *m_thread = nullptr;
+    std::atomic_bool m_stop = false;
     std::optional<TClientIndex> m_index;
     QString m_error;
 };

@@ -265,6 +265,16 @@ private Q_SLOTS:
         QCOMPARE(ListedTexts(index), ListedTexts(TClientIndex::Read(db.conn)));
     }
 
+    void readStopsWhenAskedTo()
+    {
+        TTestDatabase db;
+        AddAsciiClients(db.conn);
+        std::atomic_bool stop = true;
+        QCOMPARE(TClientIndex::Read(db.conn, {}, &stop).Count(), 0);
+        stop = false;
+        QCOMPARE(TClientIndex::Read(db.conn, {}, &stop).Count(), 8);
+    }
+
     void readOfAMissingTableThrows()
     {
         TTestDatabase db;
