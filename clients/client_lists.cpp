@@ -2,6 +2,7 @@
 
 #include "client.h"
 #include "datetime.h"
+#include "datetimeformatter.h"
 #include "note.h"
 #include "query.h"
 
@@ -42,10 +43,13 @@ QVector<TReportRow> DatedTextRows(TConnection &conn, const QString &sql, int cli
     TQuery query(conn);
     query.SetSQL(sql, {clientId});
     query.Open();
+    // The locale's formats are looked up once for the whole list.
+    const TDateTimeFormatter formatter;
     QVector<TReportRow> rows;
+    rows.reserve(query.RecordCount());
     for (; !query.Eof(); query.Next()) {
         const TNoteListItem item = TNoteListItem::FromQuery(query);
-        rows.append({item.Id, {item.Title, DateTimeText(item.Date)},
+        rows.append({item.Id, {item.Title, formatter.DateTimeText(item.Date)},
                      carryText ? QVariant(item.Text) : QVariant()});
     }
     return rows;
