@@ -3,7 +3,6 @@
 #include "client.h"
 #include "datetime.h"
 #include "datetimeformatter.h"
-#include "note.h"
 #include "query.h"
 
 QVector<TReportRow> ClientSearchRows(TConnection &conn, const TSqlCondition &condition)
@@ -43,14 +42,18 @@ QVector<TReportRow> DatedTextRows(TConnection &conn, const QString &sql, int cli
     TQuery query(conn);
     query.SetSQL(sql, {clientId});
     query.Open();
-    // The locale's formats are looked up once for the whole list.
+    // The fields and the locale's formats are looked up once: a client may
+    // have years of weekly sessions.
+    const TField id = query.FieldByName(QStringLiteral("id"));
+    const TField title = query.FieldByName(QStringLiteral("desc"));
+    const TField date = query.FieldByName(QStringLiteral("date"));
+    const TField text = query.FieldByName(QStringLiteral("notes"));
     const TDateTimeFormatter formatter;
     QVector<TReportRow> rows;
     rows.reserve(query.RecordCount());
     for (; !query.Eof(); query.Next()) {
-        const TNoteListItem item = TNoteListItem::FromQuery(query);
-        rows.append({item.Id, {item.Title, formatter.DateTimeText(item.Date)},
-                     carryText ? QVariant(item.Text) : QVariant()});
+        rows.append({id.AsInteger(), {title.AsString(), formatter.DateTimeText(date.AsDateTime())},
+                     carryText ? QVariant(text.AsString()) : QVariant()});
     }
     return rows;
 }
