@@ -47,26 +47,32 @@ QVector<TReportRow> DatedTextRows(TConnection &conn, const QString &sql, int cli
     const TField id = query.FieldByName(QStringLiteral("id"));
     const TField title = query.FieldByName(QStringLiteral("desc"));
     const TField date = query.FieldByName(QStringLiteral("date"));
-    const TField text = query.FieldByName(QStringLiteral("notes"));
+    const std::optional<TField> text =
+        carryText ? std::optional(query.FieldByName(QStringLiteral("notes"))) : std::nullopt;
     const TDateTimeFormatter formatter;
     QVector<TReportRow> rows;
     rows.reserve(query.RecordCount());
     for (; !query.Eof(); query.Next()) {
         rows.append({id.AsInteger(), {title.AsString(), formatter.DateTimeText(date.AsDateTime())},
-                     carryText ? QVariant(text.AsString()) : QVariant()});
+                     text ? QVariant(text->AsString()) : QVariant()});
     }
     return rows;
 }
 }
 
+// The session list reads no bodies: a year of session notes is a lot of text
+// that the list never shows.
 QVector<TReportRow> SessionRows(TConnection &conn, int clientId)
 {
-    return DatedTextRows(conn, QStringLiteral("SELECT * FROM sessions WHERE clientid = ?"), clientId, false);
+    return DatedTextRows(conn, QStringLiteral(R"(SELECT "id", "desc", "date" FROM "sessions" WHERE "clientid" = ?)"),
+                         clientId, false);
 }
 
 QVector<TReportRow> NoteRows(TConnection &conn, int clientId)
 {
-    return DatedTextRows(conn, QStringLiteral("SELECT * FROM notes WHERE clientid = ?"), clientId, true);
+    return DatedTextRows(conn,
+                         QStringLiteral(R"(SELECT "id", "desc", "date", "notes" FROM "notes" WHERE "clientid" = ?)"),
+                         clientId, true);
 }
 
 std::optional<TReportData> ClientReportData(TConnection &conn, int clientId)
