@@ -23,13 +23,14 @@ const QLocale BaseLocale(QLocale::English, QLocale::UnitedKingdom);
 // test started with.
 void SetTimeZone(const QByteArray &zone)
 {
-    static const QByteArray original = qgetenv("TZ");
     static const bool hadZone = qEnvironmentVariableIsSet("TZ");
-    const QByteArray wanted = zone.isEmpty() ? original : zone;
-    if (zone.isEmpty() && !hadZone)
-        qunsetenv("TZ");
+    static const QByteArray original = qgetenv("TZ");
+    if (!zone.isEmpty())
+        qputenv("TZ", zone);
+    else if (hadZone)
+        qputenv("TZ", original);
     else
-        qputenv("TZ", wanted);
+        qunsetenv("TZ");
     tzset();
 }
 }
