@@ -2,7 +2,7 @@
 
 #include "client.h"
 #include "datetime.h"
-#include "note.h"
+#include "datetimeformatter.h"
 #include "query.h"
 
 namespace {
@@ -11,24 +11,37 @@ QVector<TReportRow> DatedTextRows(TConnection &conn, const QString &sql, int cli
     TQuery query(conn);
     query.SetSQL(sql, {clientId});
     query.Open();
+    // The fields and the locale's formats are looked up once: a client may
+    // have years of weekly sessions.
+    const TField id = query.FieldByName(QStringLiteral("id"));
+    const TField title = query.FieldByName(QStringLiteral("desc"));
+    const TField date = query.FieldByName(QStringLiteral("date"));
+    const std::optional<TField> text =
+        carryText ? std::optional(query.FieldByName(QStringLiteral("notes"))) : std::nullopt;
+    const TDateTimeFormatter formatter;
     QVector<TReportRow> rows;
+    rows.reserve(query.RecordCount());
     for (; !query.Eof(); query.Next()) {
-        const TNoteListItem item = TNoteListItem::FromQuery(query);
-        rows.append({item.Id, {item.Title, DateTimeText(item.Date)},
-                     carryText ? QVariant(item.Text) : QVariant()});
+        rows.append({id.AsInteger(), {title.AsString(), formatter.DateTimeText(date.AsDateTime())},
+                     text ? QVariant(text->AsString()) : QVariant()});
     }
     return rows;
 }
 }
 
+// The session list reads no bodies: a year of session notes is a lot of text
+// that the list never shows.
 QVector<TReportRow> SessionRows(TConnection &conn, int clientId)
 {
-    return DatedTextRows(conn, QStringLiteral("SELECT * FROM sessions WHERE clientid = ?"), clientId, false);
+    return DatedTextRows(conn, QStringLiteral(R"(SELECT "id", "desc", "date" FROM "sessions" WHERE "clientid" = ?)"),
+                         clientId, false);
 }
 
 QVector<TReportRow> NoteRows(TConnection &conn, int clientId)
 {
-    return DatedTextRows(conn, QStringLiteral("SELECT * FROM notes WHERE clientid = ?"), clientId, true);
+    return DatedTextRows(conn,
+                         QStringLiteral(R"(SELECT "id", "desc", "date", "notes" FROM "notes" WHERE "clientid" = ?)"),
+                         clientId, true);
 }
 
 std::optional<TReportData> ClientReportData(TConnection &conn, int clientId)

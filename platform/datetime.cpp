@@ -1,23 +1,11 @@
 #include "datetime.h"
 
-#include <QLocale>
-#include <QRegularExpression>
-#include <QTime>
+#include "datetimeformatter.h"
+
 #include <cmath>
 
 namespace {
 constexpr qint64 MsecsPerDay = 24LL * 60 * 60 * 1000;
-
-// The system's long time format without the time zone, which Qt's long
-// format carries but a desktop's "long time" does not.
-QString LongTimeFormat(const QLocale &locale)
-{
-    // The zone letter goes with the brackets or separator around it: "(t)", "[t]", ", t".
-    static const QRegularExpression zone(QStringLiteral(R"([\s,]*[\(\[]?\bt+\b[\)\]]?)"));
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(zone);
-    return format.simplified();
-}
 }
 
 QDate SerialEpoch()
@@ -37,7 +25,7 @@ TDateTime DateTimeToSerial(const QDateTime &dateTime)
         + static_cast<double>(time.msecsSinceStartOfDay()) / MsecsPerDay;
 }
 
-QDateTime SerialToDateTime(TDateTime serial)
+TSerialParts SplitSerial(TDateTime serial)
 {
     // Round to the millisecond first, so 0.5 day stays exactly noon and a
     // value a hair below midnight becomes midnight of the next day.
@@ -48,13 +36,18 @@ QDateTime SerialToDateTime(TDateTime serial)
         days -= 1;
         msecs += MsecsPerDay;
     }
-    return QDateTime(SerialEpoch().addDays(days),
-                     QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs)));
+    return {SerialEpoch().addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(msecs))};
+}
+
+QDateTime SerialToDateTime(TDateTime serial)
+{
+    const TSerialParts parts = SplitSerial(serial);
+    return QDateTime(parts.Date, parts.Time);
 }
 
 QDate SerialToDate(TDateTime serial)
 {
-    return SerialToDateTime(serial).date();
+    return SplitSerial(serial).Date;
 }
 
 TDateTime NowSerial()
@@ -64,17 +57,12 @@ TDateTime NowSerial()
 
 QString ShortDateText(TDateTime serial)
 {
-    return QLocale().toString(SerialToDate(serial), QLocale::ShortFormat);
+    return TDateTimeFormatter().ShortDateText(serial);
 }
 
 QString DateTimeText(TDateTime serial)
 {
-    const QDateTime dateTime = SerialToDateTime(serial);
-    const QLocale locale;
-    QString text = locale.toString(dateTime.date(), QLocale::ShortFormat);
-    if (dateTime.time() != QTime(0, 0))
-        text += u' ' + locale.toString(dateTime.time(), LongTimeFormat(locale));
-    return text;
+    return TDateTimeFormatter().DateTimeText(serial);
 }
 
 QDate YearsBefore(const QDate &date, int years)

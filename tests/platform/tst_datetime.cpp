@@ -1,7 +1,10 @@
 #include "datetime.h"
+#include "datetimeformatter.h"
 
 #include <QLocale>
 #include <QTest>
+
+#include <ctime>
 
 namespace {
 constexpr double MsecsPerDay = 24.0 * 60 * 60 * 1000;
@@ -15,6 +18,21 @@ QDateTime At(int year, int month, int day, int hour = 0, int minute = 0, int sec
 }
 
 const QLocale BaseLocale(QLocale::English, QLocale::UnitedKingdom);
+
+// Switches the process's time zone; an empty name brings back the one the
+// test started with.
+void SetTimeZone(const QByteArray &zone)
+{
+    static const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    static const QByteArray original = qgetenv("TZ");
+    if (!zone.isEmpty())
+        qputenv("TZ", zone);
+    else if (hadZone)
+        qputenv("TZ", original);
+    else
+        qunsetenv("TZ");
+    tzset();
+}
 }
 
 class TestDateTime : public QObject
@@ -35,6 +53,9 @@ private Q_SLOTS:
     void shortDateText();
     void dateTimeText_data();
     void dateTimeText();
+    void textsKeepTheStoredWallClockTime_data();
+    void textsKeepTheStoredWallClockTime();
+    void formatterKeepsItsLocale();
 
     void yearsBefore_data();
     void yearsBefore();
@@ -49,6 +70,7 @@ void TestDateTime::initTestCase()
 void TestDateTime::cleanup()
 {
     QLocale::setDefault(BaseLocale);
+    SetTimeZone({});
 }
 
 void TestDateTime::serialRoundTrip_data()
@@ -154,6 +176,9 @@ void TestDateTime::shortDateText()
 
     QLocale::setDefault(QLocale(locale));
     QCOMPARE(ShortDateText(serial), expected);
+    QCOMPARE(TDateTimeFormatter().ShortDateText(serial), expected);
+    QLocale::setDefault(BaseLocale);
+    QCOMPARE(TDateTimeFormatter(QLocale(locale)).ShortDateText(serial), expected);
 }
 
 void TestDateTime::dateTimeText_data()
@@ -197,6 +222,63 @@ void TestDateTime::dateTimeText()
 
     QLocale::setDefault(QLocale(locale));
     QCOMPARE(DateTimeText(serial), expected);
+    QCOMPARE(TDateTimeFormatter().DateTimeText(serial), expected);
+    QLocale::setDefault(BaseLocale);
+    QCOMPARE(TDateTimeFormatter(QLocale(locale)).DateTimeText(serial), expected);
+}
+
+void TestDateTime::textsKeepTheStoredWallClockTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<double>("serial");
+    QTest::addColumn<QString>("dateTimeText");
+
+    // A serial is the wall-clock time as it was stored: a time that the
+    // machine's zone skips or repeats on a change of daylight saving time
+    // shows as stored, and a date without a time shows without one.
+    const double march26 = 36611;   // London skips 01:00 to 02:00 in 2000
+    const double october29 = 36828; // and repeats 01:00 to 02:00
+    const double november4 = 43408; // São Paulo skips midnight to 01:00 in 2018
+    QTest::newRow("skipped hour") << QByteArray("Europe/London") << march26 + 1.5 / 24
+                                  << "26/03/2000 01:30:00";
+    QTest::newRow("hour after the skipped one") << QByteArray("Europe/London") << march26 + 2.5 / 24
+                                                << "26/03/2000 02:30:00";
+    QTest::newRow("repeated hour") << QByteArray("Europe/London") << october29 + 1.5 / 24
+                                   << "29/10/2000 01:30:00";
+    QTest::newRow("skipped midnight") << QByteArray("America/Sao_Paulo") << november4
+                                      << "04/11/2018";
+    QTest::newRow("skipped midnight, a hair below")
+        << QByteArray("America/Sao_Paulo") << november4 - 1e-9 << "04/11/2018";
+    QTest::newRow("within the skipped hour after midnight")
+        << QByteArray("America/Sao_Paulo") << november4 + 0.5 / 24 << "04/11/2018 00:30:00";
+    QTest::newRow("before 1900 in a zone") << QByteArray("Europe/London") << -3455.75
+                                           << "14/07/1890 06:00:00";
+}
+
+void TestDateTime::textsKeepTheStoredWallClockTime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(double, serial);
+    QFETCH(QString, dateTimeText);
+
+    SetTimeZone(zone);
+    const QString dateText = dateTimeText.left(10);
+    QCOMPARE(DateTimeText(serial), dateTimeText);
+    QCOMPARE(ShortDateText(serial), dateText);
+    const TDateTimeFormatter formatter;
+    QCOMPARE(formatter.DateTimeText(serial), dateTimeText);
+    QCOMPARE(formatter.ShortDateText(serial), dateText);
+}
+
+void TestDateTime::formatterKeepsItsLocale()
+{
+    // The formats are taken when the formatter is made; a list filled with it
+    // does not change format halfway when the default locale changes.
+    const TDateTimeFormatter formatter;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    QCOMPARE(formatter.DateTimeText(Jan2000 + 0.5), QStringLiteral("01/01/2000 12:00:00"));
+    QCOMPARE(formatter.ShortDateText(Jan2000), QStringLiteral("01/01/2000"));
+    QCOMPARE(DateTimeText(Jan2000 + 0.5), QStringLiteral("1/1/00 12:00:00 PM"));
 }
 
 void TestDateTime::yearsBefore_data()
