@@ -5,7 +5,7 @@
 // BM_QuickSearch/<text>: the text typed into the quick search and "Go"
 // clicked; the matching clients are listed. Floor: BM_FilterFloor/<text>, the
 // plainest in-memory filter over the same texts (lower-cased copies searched
-// with std::string::find), without a screen.
+// with std::string::find) and a bare view over texts made beforehand, drawn.
 // BM_ClearSearch: "Clear" clicked, all clients listed.
 // BM_AdvancedSearch: "Advanced" with the last name equal to "Okafor". Floor:
 // BM_AdvancedSearchStatement, the same statement on a plain handle.
@@ -42,6 +42,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -249,6 +250,24 @@ public:
         return clients;
     }
 
+    // The texts a list shows of every client, made once: id, name, address on one line, school.
+    std::vector<QStringList> ListedTexts()
+    {
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT id, ledtFirstName || ' ' || ledtLastName, "
+                                 "replace(replace(memAddress, char(13), ' '), char(10), ''), ledtSchool FROM client",
+                           -1, &statement, nullptr);
+        std::vector<QStringList> clients;
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            QStringList texts;
+            for (int column = 0; column < 4; ++column)
+                texts << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+            clients.push_back(std::move(texts));
+        }
+        sqlite3_finalize(statement);
+        return clients;
+    }
+
 private:
     sqlite3 *m_db = nullptr;
 };
@@ -337,13 +356,49 @@ void BM_QuickSearch(benchmark::State &state, const char *text)
     RunListClick(state, shown, shown.btnGo);
 }
 
+// The floor of a search: the plainest in-memory filter, over lower-cased
+// copies of the texts, and a bare view of the same size whose model hands out
+// texts made beforehand; timed up to the view drawn again.
+class TFloorModel : public QAbstractTableModel
+{
+public:
+    std::vector<QStringList> Texts;   // per client: id, name, address, school
+    std::vector<int> Rows;
+
+    void Show(std::vector<int> rows)
+    {
+        beginResetModel();
+        Rows = std::move(rows);
+        endResetModel();
+    }
+    int rowCount(const QModelIndex &) const override { return int(Rows.size()); }
+    int columnCount(const QModelIndex &) const override { return 4; }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return Texts[size_t(Rows[size_t(index.row())])][index.column()];
+    }
+};
+
 void BM_FilterFloor(benchmark::State &state, const char *text)
 {
-    const std::vector<std::array<std::string, 4>> clients = PlainHandle(int(state.range(0))).LowerCaseClients();
+    TPlainHandle &handle = PlainHandle(int(state.range(0)));
+    const std::vector<std::array<std::string, 4>> clients = handle.LowerCaseClients();
+    TFloorModel model;
+    model.Texts = handle.ListedTexts();
+    QTreeView view;
+    view.setUniformRowHeights(true);
+    view.setRootIsDecorated(false);
+    view.setModel(&model);
+    view.resize(1000, 620);
+    view.show();
+    TPaintCounter paints(view.viewport());
     std::string needle(text);
     std::transform(needle.begin(), needle.end(), needle.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    size_t found = 0;
+    ProcessPending();
     for (auto _ : state) {
+        const int paintsBefore = paints.Count();
         std::vector<int> rows;
         for (size_t row = 0; row < clients.size(); ++row) {
             const auto &texts = clients[row];
@@ -351,10 +406,13 @@ void BM_FilterFloor(benchmark::State &state, const char *text)
                             [&](const std::string &column) { return column.find(needle) != std::string::npos; }))
                 rows.push_back(int(row));
         }
-        found = rows.size();
-        benchmark::DoNotOptimize(rows.data());
+        model.Show(std::move(rows));
+        if (!ProcessEventsUntil([&] { return paints.Count() > paintsBefore; })) {
+            state.SkipWithError("the floor's view was never drawn again");
+            break;
+        }
     }
-    state.counters["rows"] = double(found);
+    state.counters["rows"] = double(model.Rows.size());
 }
 
 void BM_ClearSearch(benchmark::State &state)

@@ -39,6 +39,7 @@ TClientIndex TClientIndex::Read(TConnection &conn, const TSqlCondition &conditio
     }
     index.m_rows.shrink_to_fit();
     index.m_text.shrink_to_fit();
+    index.m_folded.shrink_to_fit();
     return index;
 }
 
@@ -55,6 +56,11 @@ std::string_view TClientIndex::Utf8(const TRow &row, TColumn column) const
     for (int before = 0; before < column; ++before)
         start += size_t(std::max(row.Length[before], 0));
     return std::string_view(m_text).substr(start, size_t(std::max(row.Length[column], 0)));
+}
+
+std::string_view TClientIndex::Folded(const TRow &row) const
+{
+    return std::string_view(m_folded).substr(row.FoldedStart, row.FoldedLength);
 }
 
 QString TClientIndex::Text(int position, TColumn column) const
@@ -85,6 +91,30 @@ QVector<int> TClientIndex::AllIds() const
 }
 
 QVector<int> TClientIndex::Matching(const QString &text) const
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.contains('%') || utf8.contains('_') || utf8.contains('\0'))
+        return MatchingPattern(text);
+    QVector<int> ids;
+    if (utf8.isEmpty()) {
+        // "%%" matches every text, even an empty one, but no NULL.
+        for (const TRow &row : m_rows) {
+            if (std::any_of(std::begin(row.Length), std::end(row.Length), [](qint32 length) { return length >= 0; }))
+                ids.append(row.Id);
+        }
+        return ids;
+    }
+    // The search text holds the four texts folded, with a NUL between them
+    // that no typed text holds, so a match never runs from one into the next.
+    const std::string needle = FoldedText(std::string_view(utf8.constData(), size_t(utf8.size())));
+    for (const TRow &row : m_rows) {
+        if (Folded(row).find(needle) != std::string_view::npos)
+            ids.append(row.Id);
+    }
+    return ids;
+}
+
+QVector<int> TClientIndex::MatchingPattern(const QString &text) const
 {
     const QByteArray pattern = (u'%' + text + u'%').toUtf8();
     const TLikePattern like(std::string_view(pattern.constData(), size_t(pattern.size())));
@@ -129,6 +159,7 @@ void TClientIndex::Remove(int id)
     const TRow &row = m_rows[size_t(position)];
     for (const qint32 length : row.Length)
         m_unusedText += size_t(std::max(length, 0));
+    m_unusedText += row.FoldedLength;
     m_rows.erase(m_rows.begin() + position);
     CompactWhenWasteful();
 }
@@ -139,10 +170,15 @@ TClientIndex::TRow TClientIndex::MakeRow(int id, const std::string_view (&texts)
     TRow row;
     row.Id = id;
     row.Start = quint32(m_text.size());
+    row.FoldedStart = quint32(m_folded.size());
     for (int column = 0; column < ColumnCount; ++column) {
         row.Length[column] = nulls[column] ? -1 : qint32(texts[column].size());
         m_text.append(texts[column]);
+        if (column > 0)
+            m_folded += '\0';
+        m_folded += FoldedText(texts[column]);
     }
+    row.FoldedLength = quint32(m_folded.size() - row.FoldedStart);
     return row;
 }
 
@@ -153,6 +189,7 @@ void TClientIndex::Put(TRow row)
     if (place != m_rows.end() && place->Id == row.Id) {
         for (const qint32 length : place->Length)
             m_unusedText += size_t(std::max(length, 0));
+        m_unusedText += place->FoldedLength;
         *place = row;
     } else {
         m_rows.insert(place, row);
@@ -164,16 +201,21 @@ void TClientIndex::CompactWhenWasteful()
 {
     // Changed and removed clients leave their old texts behind; once those
     // are half of all, the texts are copied afresh.
-    if (m_unusedText < 4096 || m_unusedText * 2 < m_text.size())
+    if (m_unusedText < 4096 || m_unusedText * 2 < m_text.size() + m_folded.size())
         return;
-    std::string compact;
-    compact.reserve(m_text.size() - m_unusedText);
+    std::string text, folded;
+    text.reserve(m_text.size());
+    folded.reserve(m_folded.size());
     for (TRow &row : m_rows) {
-        const quint32 start = quint32(compact.size());
+        const quint32 start = quint32(text.size());
         for (int column = 0; column < ColumnCount; ++column)
-            compact.append(Utf8(row, TColumn(column)));
+            text.append(Utf8(row, TColumn(column)));
         row.Start = start;
+        const quint32 foldedStart = quint32(folded.size());
+        folded.append(Folded(row));
+        row.FoldedStart = foldedStart;
     }
-    m_text = std::move(compact);
+    m_text = std::move(text);
+    m_folded = std::move(folded);
     m_unusedText = 0;
 }

@@ -17,7 +17,9 @@ class TConnection;
 //
 // The texts are kept as the data file stores them (UTF-8, NULL apart from
 // empty), so a search over them finds exactly what the same LIKE over the
-// table finds, case folded for every letter. The records screen keeps it
+// table finds, case folded for every letter. Beside them each client has its
+// search text: the four texts case folded, so that a search without
+// wildcards is a plain byte search. The records screen keeps it
 // current: the client record reports every row it writes.
 class TClientIndex
 {
@@ -63,9 +65,13 @@ private:
         int Id = 0;
         quint32 Start = 0;              // where its texts begin in m_text, one after the other
         qint32 Length[ColumnCount] {};  // -1 for NULL
+        quint32 FoldedStart = 0;        // its search text in m_folded
+        quint32 FoldedLength = 0;
     };
 
     std::string_view Utf8(const TRow &row, TColumn column) const;
+    std::string_view Folded(const TRow &row) const;
+    QVector<int> MatchingPattern(const QString &text) const;
     // Appends the texts of a row to m_text and answers the row describing them.
     TRow MakeRow(int id, const std::string_view (&texts)[ColumnCount], const bool (&nulls)[ColumnCount]);
     void Put(TRow row);
@@ -73,5 +79,6 @@ private:
 
     std::vector<TRow> m_rows;   // ascending by id
     std::string m_text;         // the texts of every row, back to back
-    size_t m_unusedText = 0;    // bytes of m_text no row refers to any more
+    std::string m_folded;       // the search texts of every row, back to back
+    size_t m_unusedText = 0;    // bytes of m_text and m_folded no row refers to any more
 };

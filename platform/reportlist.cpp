@@ -200,11 +200,14 @@ void TReportList::StretchLastColumn()
 int TReportList::ContentWidth(int column) const
 {
     int width = qMax(header()->sectionSizeHint(column), header()->minimumSectionSize());
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
+    // A cell of plain text is as wide as its text and the item's margins on
+    // either side. Measured with the font's metrics rather than the
+    // delegate's full size hint, the texts of a long list fit quickly.
+    const QFontMetrics metrics(font());
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const auto measure = [&](int row) {
-        const QModelIndex index = m_rows->index(row, column);
-        width = qMax(width, itemDelegateForIndex(index)->sizeHint(option, index).width());
+        const QString text = m_rows->data(m_rows->index(row, column), Qt::DisplayRole).toString();
+        width = qMax(width, metrics.horizontalAdvance(text) + margins);
     };
     const int rows = m_rows->rowCount();
     for (int row = 0; row < qMin(rows, FitSampleRows); ++row)

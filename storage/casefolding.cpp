@@ -41,6 +41,38 @@ const unsigned char *Bytes(std::string_view text)
 
 }
 
+std::string FoldedText(std::string_view text)
+{
+    std::string folded;
+    folded.reserve(text.size());
+    const unsigned char *p = Bytes(text), *end = p + text.size();
+    while (p < end) {
+        if (*p < 0x80) {
+            folded += char(FoldAscii(*p++));
+            continue;
+        }
+        const char32_t c = Fold(Decode(p, end));
+        // Written back as UTF-8, also where the text held a broken sequence,
+        // so that every character of the result starts where a byte search expects.
+        if (c < 0x80) {
+            folded += char(c);
+            continue;
+        }
+        if (c < 0x800) {
+            folded += char(0xC0 | (c >> 6));
+        } else if (c < 0x10000) {
+            folded += char(0xE0 | (c >> 12));
+            folded += char(0x80 | ((c >> 6) & 0x3F));
+        } else {
+            folded += char(0xF0 | ((c >> 18) & 0x07));
+            folded += char(0x80 | ((c >> 12) & 0x3F));
+            folded += char(0x80 | ((c >> 6) & 0x3F));
+        }
+        folded += char(0x80 | (c & 0x3F));
+    }
+    return folded;
+}
+
 int CompareNoCase(std::string_view a, std::string_view b)
 {
     const unsigned char *pa = Bytes(a), *endA = pa + a.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,11 @@ private:
     std::vector<char32_t> m_tokens;   // folded characters, AnyRun and AnyOne
     bool m_matchesNothing = false;
 };
+
+// The text with each character folded as LIKE and NOCASE fold it, in UTF-8.
+// Each character folds to one, so a text holds another, case aside, exactly
+// when its folded text holds the other's folded text byte for byte.
+std::string FoldedText(std::string_view text);
 
 // The single character of a UTF-8 text, or TLikePattern::NoEscape when the
 // text holds none or more than one.

@@ -263,6 +263,8 @@ private Q_SLOTS:
             index.Reload(db.conn, id);
         }
         QCOMPARE(ListedTexts(index), ListedTexts(TClientIndex::Read(db.conn)));
+        QCOMPARE(QList<int>(index.Matching(QStringLiteral("299 LONG"))), QList<int>{4});
+        QCOMPARE(QList<int>(index.Matching(QStringLiteral("2_9 LONG"))), QList<int>{4});
     }
 
     void readStopsWhenAskedTo()

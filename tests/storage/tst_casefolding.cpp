@@ -118,6 +118,33 @@ private Q_SLOTS:
         QCOMPARE(like.Matches(text.toStdString()), matches);
     }
 
+    void foldedTextHoldsWhatLikeFinds_data()
+    {
+        QTest::addColumn<QByteArray>("needle");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("ASCII") << QByteArray("SON") << QByteArray("Johnson");
+        QTest::newRow("umlaut") << QByteArray("üll") << QByteArray("MÜLLER");
+        QTest::newRow("Greek final sigma") << QByteArray("ευς") << QByteArray("ΟΔΥΣΣΕΥΣ");
+        QTest::newRow("Cyrillic") << QByteArray("ВАН") << QByteArray("иванова");
+        QTest::newRow("sharp s is not ss") << QByteArray("strasse") << QByteArray("Straße");
+        QTest::newRow("capital sharp s, shorter when folded") << QByteArray("AẞE") << QByteArray("xxstraße");
+        QTest::newRow("Kelvin sign folds into ASCII") << QByteArray("5 k") << QByteArray("5 \u212A");
+        QTest::newRow("not a letter's tail") << QByteArray("\x9C") << QByteArray("Ü");
+        QTest::newRow("broken sequence") << QByteArray("a\xC3") << QByteArray("xa\xC3" "b");
+        QTest::newRow("broken sequence against its letter") << QByteArray("\xC3") << QByteArray("Ã");
+        QTest::newRow("stray byte") << QByteArray("\xFF") << QByteArray("a\xFF");
+        QTest::newRow("no match") << QByteArray("xyz") << QByteArray("Müller");
+    }
+
+    void foldedTextHoldsWhatLikeFinds()
+    {
+        QFETCH(QByteArray, needle);
+        QFETCH(QByteArray, text);
+        const TLikePattern like(("%" + needle + "%").toStdString());
+        const bool held = FoldedText(text.toStdString()).find(FoldedText(needle.toStdString())) != std::string::npos;
+        QCOMPARE(held, like.Matches(text.toStdString()));
+    }
+
     void compareNoCase_data()
     {
         QTest::addColumn<QByteArray>("a");
