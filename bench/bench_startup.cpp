@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -104,11 +106,33 @@ void BM_StartupWith100kClients(benchmark::State &state)
     RunStartup(state, folder.Folder());
 }
 
+// The floor under start-up: a bare main window holding a web view, created,
+// shown and exposed in the same process, without settings, data or sections.
+void BM_BareWebEngineWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QWebEngineView(window.get()));
+        window->resize(870, 640);
+        window->show();
+        if (!WaitUntilExposed(*window)) {
+            state.SkipWithError("the window was never exposed");
+            break;
+        }
+
+        state.PauseTiming();
+        window.reset();
+        FlushDeferredDeletes();
+        state.ResumeTiming();
+    }
+}
+
 }
 
 // Real time: much of the work (the browser engine above all) runs outside this thread.
 BENCHMARK(BM_StartupBlankDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_StartupWith100kClients)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_BareWebEngineWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 int main(int argc, char **argv)
 {
