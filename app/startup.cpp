@@ -42,6 +42,8 @@ bool TStartup::Start()
     LoadResources();
     m_splash = std::make_unique<TfrmSplash>();
 
+    // The database module takes the data file's lock and starts deriving its
+    // key in the background; the windows below are built meanwhile.
     m_database = std::make_unique<TdmAccess>(*m_settings, m_programFolder);
     if (!TellDatabaseFound()) {
         m_exitCode = 1;
@@ -56,10 +58,13 @@ bool TStartup::Start()
     m_splash->repaint();
     QApplication::processEvents();
 
-    // The login check is the first query of the run: a file that is no
-    // database, or keyed otherwise, fails here and the program ends.
+    // The main window, the slowest part, is built (not shown) while the key is
+    // derived. A file that is no database, or keyed otherwise, fails at the
+    // first query, while the window is built or at the login check, and the
+    // program ends.
     bool loginsEnabled = false;
     try {
+        CreateMainWindow();
         loginsEnabled = m_user->LoginsEnabled();
     } catch (const EKavroError &error) {
         TApplication::ReportError(error);
@@ -70,17 +75,25 @@ bool TStartup::Start()
     if (m_database->Report().outcome == TDatabaseOutcome::ReadOnly)
         ShowWarning(QStringLiteral("The data file \"%1\" is read-only. Changes cannot be saved to it.")
                         .arg(PathForMessage(m_database->Report().path)));
-    if (loginsEnabled && Dialogs().Exec(*m_login) != QDialog::Accepted)
+    if (loginsEnabled && Dialogs().Exec(*m_login) != QDialog::Accepted) {
+        // A cancelled login ends the program; the window it would have led to goes unseen.
+        m_advancedSearch.reset();
+        m_main.reset();
         return false;
+    }
 
-    m_main = std::make_unique<TfrmMain>(*m_settings, m_database->conn);
-    m_advancedSearch = std::make_unique<TfrmAdvancedSearch>(m_main.get());
-    m_main->fmeRecords()->SetAdvancedSearch(m_advancedSearch.get());
     m_main->show();
     // The splash stays in front until its timer closes it.
     if (m_splash->isVisible())
         m_splash->raise();
     return true;
+}
+
+void TStartup::CreateMainWindow()
+{
+    m_main = std::make_unique<TfrmMain>(*m_settings, m_database->conn);
+    m_advancedSearch = std::make_unique<TfrmAdvancedSearch>(m_main.get());
+    m_main->fmeRecords()->SetAdvancedSearch(m_advancedSearch.get());
 }
 
 bool TStartup::TellDatabaseFound() const
@@ -98,6 +111,9 @@ bool TStartup::TellDatabaseFound() const
         return false;
     case TDatabaseOutcome::Missing:
         ShowError(QStringLiteral("Unable to locate database \r\rPath:") + PathForMessage(report.path));
+        return false;
+    case TDatabaseOutcome::InUse:
+        ShowError(QStringLiteral("This data file is already open in another KAVRO window."));
         return false;
     }
     return false;

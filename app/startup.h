@@ -14,6 +14,8 @@ class TfrmAdvancedSearch;
 // Brings the program up and down in its fixed order: settings, splash,
 // database, login, main window; on the way down the splash, the database and
 // the login go first and the settings last. Nothing is saved at shutdown.
+// The main window is built before the login, while the data file's key is
+// derived in the background, and shown after it.
 class TStartup
 {
 public:
@@ -21,7 +23,8 @@ public:
     ~TStartup();
 
     // Runs the start-up steps up to the shown main window. False when the
-    // program ends early: no database, a failed first query or a cancelled login.
+    // program ends early: no database, a data file another program has open,
+    // a failed first query or a cancelled login.
     bool Start();
     // Runs the event loop until the main window has closed.
     int Run();
@@ -38,6 +41,8 @@ public:
 private:
     // Tells the user what the database module found; false when the program must end.
     bool TellDatabaseFound() const;
+    // The main window and its advanced search, built but not shown.
+    void CreateMainWindow();
     void Shutdown();
 
     QString m_programFolder;

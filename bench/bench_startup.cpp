@@ -14,7 +14,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -65,11 +67,18 @@ void FlushDeferredDeletes()
     QCoreApplication::processEvents();
 }
 
+// The first start-up of a process also starts the browser engine, as the
+// program's own start does; Google Benchmark's trial run takes it, so it is
+// kept apart and reported as the counter "first_start_ms".
+double FirstStartMs = 0;
+
 void RunStartup(benchmark::State &state, const QString &folder)
 {
     SetProgramFolder(folder);
     double shutdownSeconds = 0;
     for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
         auto startup = std::make_unique<TStartup>(folder);
         if (!startup->Start()) {
             state.SkipWithError("start-up ended before the main window");
@@ -79,6 +88,8 @@ void RunStartup(benchmark::State &state, const QString &folder)
             state.SkipWithError("the main window was never exposed");
             break;
         }
+        if (FirstStartMs == 0)
+            FirstStartMs = double(first.nsecsElapsed()) / 1e6;
 
         state.PauseTiming();
         const auto down = std::chrono::steady_clock::now();
@@ -89,6 +100,7 @@ void RunStartup(benchmark::State &state, const QString &folder)
     }
     if (state.iterations() > 0)
         state.counters["shutdown_ms"] = 1000 * shutdownSeconds / double(state.iterations());
+    state.counters["first_start_ms"] = FirstStartMs;
 }
 
 void BM_StartupBlankDatabase(benchmark::State &state)
@@ -104,11 +116,41 @@ void BM_StartupWith100kClients(benchmark::State &state)
     RunStartup(state, folder.Folder());
 }
 
+// The floor under start-up: a bare main window holding a web view, created,
+// shown and exposed in the same process, without settings, data or sections.
+void BM_BareWebEngineWindow(benchmark::State &state)
+{
+    // Its first window in a process, as "first_start_ms"; the browser engine
+    // starts with it only when this benchmark runs alone.
+    static double firstWindowMs = 0;
+    for (auto _ : state) {
+        QElapsedTimer first;
+        first.start();
+        auto window = std::make_unique<QMainWindow>();
+        window->setCentralWidget(new QWebEngineView(window.get()));
+        window->resize(870, 640);
+        window->show();
+        if (!WaitUntilExposed(*window)) {
+            state.SkipWithError("the window was never exposed");
+            break;
+        }
+        if (firstWindowMs == 0)
+            firstWindowMs = double(first.nsecsElapsed()) / 1e6;
+
+        state.PauseTiming();
+        window.reset();
+        FlushDeferredDeletes();
+        state.ResumeTiming();
+    }
+    state.counters["first_start_ms"] = firstWindowMs;
+}
+
 }
 
 // Real time: much of the work (the browser engine above all) runs outside this thread.
 BENCHMARK(BM_StartupBlankDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_StartupWith100kClients)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_BareWebEngineWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 int main(int argc, char **argv)
 {

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include <system_error>
+
 TConnection::~TConnection()
 {
     Close();
@@ -20,14 +22,33 @@ void TConnection::SetDatabase(const QString &path, const QByteArray &key)
     m_key = key;
 }
 
+void TConnection::OpenInBackground()
+{
+    if (m_db || m_opening.valid() || m_path.isEmpty())
+        return;
+    // The worker gets its own copies of the path and key and touches nothing of this object.
+    try {
+        m_opening = std::async(std::launch::async, &TConnection::Open, m_path, m_key);
+    } catch (const std::system_error &) {
+        // No thread to be had: the first query opens the database in the foreground.
+    }
+}
+
 sqlite3 *TConnection::Handle()
 {
     if (m_db)
         return m_db;
+    // An open that failed on the worker throws here, as it would have in the
+    // foreground; the next call tries again in the foreground.
+    m_db = m_opening.valid() ? m_opening.get() : Open(m_path, m_key);
+    return m_db;
+}
 
+sqlite3 *TConnection::Open(const QString &path, const QByteArray &key)
+{
     sqlite3 *db = nullptr;
     // The file must exist: a missing data file is an error, never an empty new database.
-    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db,
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                                    SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db))
@@ -40,7 +61,7 @@ sqlite3 *TConnection::Handle()
     try {
         // The key must be the first statement; reading the schema then proves
         // that the file is a database and that the key fits.
-        if (!m_key.isEmpty() && sqlite3_key(db, m_key.constData(), int(m_key.size())) != SQLITE_OK)
+        if (!key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
             throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         TStatement(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).Step();
         // Every search reads the whole client table; a page cache that holds it
@@ -54,12 +75,18 @@ sqlite3 *TConnection::Handle()
         sqlite3_close(db);
         throw;
     }
-    m_db = db;
-    return m_db;
+    return db;
 }
 
 void TConnection::Close()
 {
+    if (m_opening.valid()) {
+        try {
+            m_db = m_opening.get();
+        } catch (...) {
+            // Nothing was opened, so nothing is left to close; a later Handle() reports the error again.
+        }
+    }
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;

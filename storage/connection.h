@@ -4,11 +4,13 @@
 #include <QString>
 #include <QVariant>
 
+#include <future>
+
 struct sqlite3;
 
 // The one connection to the encrypted data file. It is given the file and key
-// when the program starts and opens itself when the first query runs; it stays
-// open until it is destroyed.
+// when the program starts and opens itself when the first query runs, or
+// earlier on a worker thread when asked to; it stays open until it is destroyed.
 class TConnection
 {
 public:
@@ -23,10 +25,14 @@ public:
     QByteArray Key() const { return m_key; }
     bool IsOpen() const { return m_db != nullptr; }
 
-    // The open database; opens it first when needed. Throws EDatabaseError
-    // with the engine's message when the file is missing, not a database or
-    // keyed differently.
+    // Starts opening the database on a worker thread, so that deriving the key
+    // from the password overlaps other work. Handle() waits for it.
+    void OpenInBackground();
+    // The open database; opens it first when needed, or waits for the open
+    // begun by OpenInBackground. Throws EDatabaseError with the engine's
+    // message when the file is missing, not a database or keyed differently.
     sqlite3 *Handle();
+    // Closes the database, waiting first for an open still under way.
     void Close();
 
     // Runs a statement that returns no rows, every value bound as a parameter.
@@ -39,9 +45,13 @@ public:
     QString LastError() const;
 
 private:
+    static sqlite3 *Open(const QString &path, const QByteArray &key);
+
     QString m_path;
     QByteArray m_key;
     sqlite3 *m_db = nullptr;
+    // The open under way on a worker thread; valid until Handle or Close takes its result.
+    std::future<sqlite3 *> m_opening;
 };
 
 // Rolls back the statements run since its construction unless Commit was called.

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 
 TdmAccess *dmAccess = nullptr;
@@ -23,9 +24,37 @@ TdmAccess::TdmAccess(const TAppSettings &settings, const QString &programFolder)
         }
     }
     m_report.outcome = Inspect();
-    // The connection opens itself with the first query.
-    if (DatabaseFound())
+    if (DatabaseFound() && !TakeLock())
+        m_report.outcome = TDatabaseOutcome::InUse;
+    // Deriving the key takes a while; it runs beside the rest of start-up
+    // until the first query waits for it.
+    if (DatabaseFound()) {
         conn.SetDatabase(m_report.path, QByteArray(DatabasePassword));
+        conn.OpenInBackground();
+    }
+}
+
+TdmAccess::~TdmAccess()
+{
+    conn.Close();
+}
+
+QString TdmAccess::LockPath(const QString &databasePath)
+{
+    return databasePath + QStringLiteral(".lock");
+}
+
+bool TdmAccess::TakeLock()
+{
+    m_lock = std::make_unique<QLockFile>(LockPath(m_report.path));
+    // Only a lock whose program has died is stale, however old it is; such a
+    // lock (a program that was killed) is removed and taken over.
+    m_lock->setStaleLockTime(0);
+    if (m_lock->tryLock())
+        return true;
+    // A folder that takes no lock file (read-only) does not stop the start:
+    // the data file's own read-only warning tells the user what matters.
+    return m_lock->error() != QLockFile::LockFailedError;
 }
 
 bool TdmAccess::DatabaseFound() const

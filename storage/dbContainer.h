@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QLockFile;
 class TAppSettings;
 
 // What the database module found when it looked for the data file.
@@ -12,6 +15,7 @@ enum class TDatabaseOutcome {
     ReadOnly,   // the file is there and opens, but changes cannot be saved to it
     Empty,      // the file holds nothing at all: no data file, and never filled from the template
     Missing,    // no file at the path, and none could be copied from "blank.kdb"
+    InUse,      // another program holds the file's lock: it has the file open
 };
 
 struct TDatabaseReport
@@ -23,7 +27,9 @@ struct TDatabaseReport
 
 // Owns the one connection to the data file. On creation it makes sure the file
 // exists, copying "blank.kdb" from the program folder to a missing database
-// path, and reports what it found; it shows nothing itself.
+// path, takes the file's lock so that no second program opens it, starts
+// opening the connection in the background and reports what it found; it
+// shows nothing itself.
 class TdmAccess
 {
 public:
@@ -32,6 +38,13 @@ public:
     // A relative DatabasePath is taken from the program folder, never from
     // the folder the program happened to be started in.
     TdmAccess(const TAppSettings &settings, const QString &programFolder);
+    // Closes the connection before the lock goes.
+    ~TdmAccess();
+    TdmAccess(const TdmAccess &) = delete;
+    TdmAccess &operator=(const TdmAccess &) = delete;
+
+    // The lock file beside a data file: "KAVRO.kdb.lock" for "KAVRO.kdb".
+    static QString LockPath(const QString &databasePath);
 
     const TDatabaseReport &Report() const { return m_report; }
     // True when the connection is set up (Ready or ReadOnly); otherwise the program ends.
@@ -44,9 +57,11 @@ public:
 
 private:
     TDatabaseOutcome Inspect() const;
+    bool TakeLock();
 
     QString m_blankPath;
     TDatabaseReport m_report;
+    std::unique_ptr<QLockFile> m_lock;
 };
 
 extern TdmAccess *dmAccess;

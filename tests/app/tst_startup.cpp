@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QtTest>
@@ -94,6 +95,24 @@ private:
     static constexpr uid_t NobodyId = 65534;
     bool m_switched = false;
 };
+
+// Counts every time a main window was shown while it lives, even one that has gone since.
+class TMainWindowShows : public QObject
+{
+public:
+    TMainWindowShows() { qApp->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<TfrmMain *>(watched))
+            ++Count;
+        return false;
+    }
+};
+
+const QString InUseMessage = QStringLiteral("This data file is already open in another KAVRO window.");
 
 int LoginWith(QDialog &dialog, const QString &name, const QString &password)
 {
@@ -222,7 +241,10 @@ private Q_SLOTS:
             TUser(conn).Save(QStringLiteral("Jane"), QStringLiteral("Pw"));
         }
         TScriptedDialogs dialogs;
-        dialogs.ExecHandlers << [](QDialog &dialog) -> int {
+        TMainWindowShows shows;
+        int shownBeforeLogin = -1;
+        dialogs.ExecHandlers << [&](QDialog &dialog) -> int {
+            shownBeforeLogin = shows.Count;
             if (LoginWith(dialog, QStringLiteral("Jane"), QStringLiteral("pw")) == QDialog::Accepted)
                 return int(QDialog::Accepted);
             return LoginWith(dialog, QStringLiteral("JANE"), QStringLiteral("Pw"));
@@ -234,7 +256,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs.Messages().size(), 1);
         QCOMPARE(dialogs.Messages().first().text, QStringLiteral("Invalid login"));
         QCOMPARE(startup.User()->UserName, QStringLiteral("Jane"));
-        QVERIFY(startup.MainWindow() != nullptr);
+        QCOMPARE(shownBeforeLogin, 0);
+        QVERIFY(startup.MainWindow()->isVisible());
     }
 
     void cancelledLoginEndsQuietly()
@@ -251,10 +274,12 @@ private Q_SLOTS:
             static_cast<TfrmLogin &>(dialog).ui()->btnCancel->click();
             return dialog.result();
         };
+        TMainWindowShows shows;
         TStartup startup(folder.Folder());
         QVERIFY(!startup.Start());
         QCOMPARE(startup.ExitCode(), 0);
         QVERIFY(startup.MainWindow() == nullptr);
+        QCOMPARE(shows.Count, 0);
         QVERIFY(dialogs.Messages().isEmpty());
     }
 
@@ -371,8 +396,122 @@ private Q_SLOTS:
         QCOMPARE(askedBeforeLogin.at(1).kind, QStringLiteral("exec"));
         QCOMPARE(startup.User()->UserName, QStringLiteral("Jane"));
         QVERIFY(startup.MainWindow()->isVisible());
+        // The folder took no lock file, which did not stop the start.
+        QVERIFY(!QFile::exists(TdmAccess::LockPath(path)));
         // What the warning was for: a save fails.
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, startup.User()->Save(QStringLiteral("Jane"), QStringLiteral("New")));
+    }
+
+    void secondStartOnTheSameDataFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("sameFolder");
+        QTest::newRow("same program folder") << true;
+        QTest::newRow("another program folder naming the same data file") << false;
+    }
+
+    void secondStartOnTheSameDataFileIsRefused()
+    {
+        QFETCH(bool, sameFolder);
+        TProgramFolderFixture folder;
+        const QString path = folder.Path(QStringLiteral("KAVRO.kdb"));
+        QVERIFY(QFile::copy(TTestDatabase::BlankPath(), path));
+        AddAccount(path);
+        TScriptedDialogs dialogs;
+        dialogs.ExecHandlers << [](QDialog &dialog) { return LoginWith(dialog, QStringLiteral("Jane"), QStringLiteral("Pw")); };
+        TStartup first(folder.Folder());
+        QVERIFY(first.Start());
+        QVERIFY(QFile::exists(folder.Path(QStringLiteral("KAVRO.kdb.lock"))));
+        dialogs.ClearRequests();
+
+        TProgramFolderFixture otherFolder("[Program]\nDB=" + path.toUtf8() + "\n");
+        TMainWindowShows shows;
+        TStartup second(sameFolder ? folder.Folder() : otherFolder.Folder());
+        QVERIFY(!second.Start());
+        QVERIFY(second.ExitCode() != 0);
+        // Said before any login, and nothing else.
+        QCOMPARE(dialogs.Requests.size(), 1);
+        QCOMPARE(dialogs.Requests.first().kind, QStringLiteral("message"));
+        QCOMPARE(dialogs.Requests.first().text, InUseMessage);
+        QCOMPARE(dialogs.Requests.first().icon, TMsgIcon::Error);
+        QVERIFY(second.MainWindow() == nullptr);
+        QCOMPARE(shows.Count, 0);
+        // The first program goes on with its file and keeps it locked.
+        QVERIFY(first.MainWindow()->isVisible());
+        QVERIFY(first.User()->LoginsEnabled());
+        QVERIFY(QFile::exists(folder.Path(QStringLiteral("KAVRO.kdb.lock"))));
+    }
+
+    void afterTheFirstProgramEndsANewStartWorks()
+    {
+        TProgramFolderFixture folder;
+        TScriptedDialogs dialogs;
+        {
+            TStartup first(folder.Folder());
+            QVERIFY(first.Start());
+        }
+        QVERIFY(!QFile::exists(folder.Path(QStringLiteral("KAVRO.kdb.lock"))));
+        TStartup next(folder.Folder());
+        QVERIFY(next.Start());
+        QVERIFY(next.MainWindow()->isVisible());
+        QVERIFY(dialogs.Messages().isEmpty());
+    }
+
+    void lockOfAnotherProcess_data()
+    {
+        QTest::addColumn<bool>("ownerRunning");
+        QTest::addColumn<int>("hoursOld");
+        // A program that was killed leaves its lock behind.
+        QTest::newRow("owner gone") << false << 0;
+        QTest::newRow("owner gone, lock a day old") << false << 24;
+        QTest::newRow("owner running") << true << 0;
+        // However long a program has had the file open, its lock holds.
+        QTest::newRow("owner running, lock a day old") << true << 24;
+    }
+
+    void lockOfAnotherProcess()
+    {
+        QFETCH(bool, ownerRunning);
+        QFETCH(int, hoursOld);
+        TProgramFolderFixture folder;
+        const QString lockPath = folder.Path(QStringLiteral("KAVRO.kdb.lock"));
+        QVERIFY(QFile::copy(TTestDatabase::BlankPath(), folder.Path(QStringLiteral("KAVRO.kdb"))));
+        QProcess owner;
+        owner.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(owner.waitForStarted());
+        const qint64 pid = owner.processId();
+        if (!ownerRunning) {
+            owner.kill();
+            QVERIFY(owner.waitForFinished());
+        }
+        {
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(pid) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            QVERIFY(lock.flush());
+            if (hoursOld > 0)
+                QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * hoursOld),
+                                         QFileDevice::FileModificationTime));
+        }
+
+        TScriptedDialogs dialogs;
+        TMainWindowShows shows;
+        TStartup startup(folder.Folder());
+        const bool started = startup.Start();
+        owner.kill();
+        owner.waitForFinished();
+        QCOMPARE(started, !ownerRunning);
+        if (ownerRunning) {
+            QCOMPARE(dialogs.Messages().size(), 1);
+            QCOMPARE(dialogs.Messages().first().text, InUseMessage);
+            QCOMPARE(shows.Count, 0);
+        } else {
+            QVERIFY(dialogs.Messages().isEmpty());
+            QVERIFY(startup.MainWindow()->isVisible());
+            // The lock is this program's now.
+            QFile lock(lockPath);
+            QVERIFY(lock.open(QIODevice::ReadOnly));
+            QCOMPARE(lock.readLine().trimmed(), QByteArray::number(QCoreApplication::applicationPid()));
+        }
     }
 
     void longDatabasePathIsShortenedInMessages()
