@@ -36,14 +36,16 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
         setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
 
     // The section screens live for the whole run, stacked in the client area.
+    // The web page goes first: the browser engine starts while the data file's
+    // key is still being derived, which the records screen's first query waits for.
+    m_otExchange = new TfmeOTExchange(m_settings, m_ui->pnlClient);
+    m_otExchange->setObjectName(QStringLiteral("fmeOTExchange"));
     m_records = new TfmeRecords(m_conn, m_settings, m_ui->pnlClient);
     m_records->setObjectName(QStringLiteral("fmeRecords"));
     m_reports = new TfmeReports(m_ui->pnlClient);
     m_reports->setObjectName(QStringLiteral("fmeReports"));
     m_organiser = new TfrmOrganiser(m_ui->pnlClient);
     m_organiser->setObjectName(QStringLiteral("frmOrganiser"));
-    m_otExchange = new TfmeOTExchange(m_settings, m_ui->pnlClient);
-    m_otExchange->setObjectName(QStringLiteral("fmeOTExchange"));
     m_templates = new TfmeTemplateLetters(m_ui->pnlClient);
     m_templates->setObjectName(QStringLiteral("fmeTemplateLetters"));
     m_accounts = new TfmeAccounts(m_ui->pnlClient);

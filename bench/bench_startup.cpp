@@ -116,6 +116,13 @@ void BM_StartupWith100kClients(benchmark::State &state)
     RunStartup(state, folder.Folder());
 }
 
+void BM_StartupWith1MClients(benchmark::State &state)
+{
+    static const TProgramFolder folder(SeededDatabase(1'000'000));
+    state.counters["clients"] = 1'000'000;
+    RunStartup(state, folder.Folder());
+}
+
 // The floor under start-up: a bare main window holding a web view, created,
 // shown and exposed in the same process, without settings, data or sections.
 void BM_BareWebEngineWindow(benchmark::State &state)
@@ -150,6 +157,7 @@ void BM_BareWebEngineWindow(benchmark::State &state)
 // Real time: much of the work (the browser engine above all) runs outside this thread.
 BENCHMARK(BM_StartupBlankDatabase)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_StartupWith100kClients)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_StartupWith1MClients)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_BareWebEngineWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 int main(int argc, char **argv)
