@@ -336,6 +336,8 @@ void ReportMemory(benchmark::State &state)
 // A click on a button of the search page, timed up to the list drawn again.
 void RunListClick(benchmark::State &state, TShownScreen &shown, QPushButton *button)
 {
+    // Opening a client shows its details; the search page may be hidden behind them.
+    shown.screen->ShowPage(TfmeRecords::pgSearch);
     ProcessPending();
     for (auto _ : state) {
         const int paints = shown.listPaints->Count();
