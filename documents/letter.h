@@ -1,0 +1,70 @@
+#pragma once
+
+#include "ORecord.h"
+#include "datetime.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The document type names; a type box lists them in this order, so that the
+// box's item index is the stored `type`.
+inline const QStringList letterTypes{
+    QStringLiteral("General"), QStringLiteral("Letters"), QStringLiteral("Reports"),
+    QStringLiteral("Treatments"), QStringLiteral("Forms"), QStringLiteral("Other")};
+
+// The entry of letterTypes that shows a stored `type`. A value outside the
+// list (a row written by something else) shows as "Other", the name for a
+// document of no known type.
+int LetterTypeIndex(int type);
+QString LetterTypeName(int type);
+
+// The names of a `categories` text, one per line. CR, LF and CR LF all end a
+// line; the break after the last name adds no empty name, but an empty line
+// before it is an empty name, as a category may be.
+QStringList CategoryNames(const QString &categories);
+// The stored form of a category list: each name followed by CR LF.
+QString CategoriesText(const QStringList &names);
+
+// A document: a row of "letters", either written in the editor (`file` holds
+// the native document format) or imported from a file (`file` holds the
+// file's bytes unchanged, `letter` its name without folder).
+class TLetter : public TORecord
+{
+public:
+    // A record for a client's documents, or for the general documents when
+    // `clientid` is 0.
+    TLetter(TConnection &conn, int clientid);
+
+    // Stores a new row for the record's client; Id is left as it is.
+    void Insert(const QString &desc, const QString &category, const QString &letter, int type,
+                int source, TDateTime date, const QByteArray &bytes);
+    // Writes the values over the row of Id. Without such a row (a document not
+    // saved yet, or one deleted meanwhile) they become a new row whose id is
+    // taken into Id, so that every later save overwrites that one row.
+    void Update(const QString &desc, const QString &category, const QString &letter, int type,
+                int source, TDateTime date, const QByteArray &bytes);
+    // Reads the row; an id without a row gives Id 0 and empty values.
+    void Load(int id);
+    // Deletes the row, if there is one.
+    void Delete(int id);
+
+    // The `categories` text of a document type, empty when the type has no row.
+    static QString GetCategories(TConnection &conn, int type);
+
+    bool IsExternalFile() const { return source == 1; }
+
+    int clientid = 0;
+    QString desc;
+    int type = 0;
+    QString category;
+    TDateTime date = 0;
+    QString letter;
+    int source = 0;
+    QByteArray file;
+
+private:
+    void OpenRow(int id);
+    void SetFields(const QString &desc, const QString &category, const QString &letter, int type,
+                   int source, TDateTime date, const QByteArray &bytes);
+};
