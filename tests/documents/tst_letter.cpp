@@ -105,6 +105,8 @@ private Q_SLOTS:
     void categoriesTextRoundTrip();
     void typeNames_data();
     void typeNames();
+    void onlySourceOneIsExternalFile_data();
+    void onlySourceOneIsExternalFile();
 };
 
 void TestLetter::editorDocumentRoundTrip_data()
@@ -414,6 +416,30 @@ void TestLetter::typeNames()
     QFETCH(QString, name);
     QCOMPARE(LetterTypeName(type), name);
     QCOMPARE(letterTypes.at(LetterTypeIndex(type)), name);
+}
+
+void TestLetter::onlySourceOneIsExternalFile_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("external");
+    QTest::newRow("editor document") << 0 << false;
+    QTest::newRow("external file") << 1 << true;
+    QTest::newRow("unknown value") << 2 << false;
+    QTest::newRow("negative value") << -1 << false;
+}
+
+// A row's source is read back as stored; anything but 1 opens in the editor.
+void TestLetter::onlySourceOneIsExternalFile()
+{
+    QFETCH(int, source);
+    QFETCH(bool, external);
+    TTestDatabase db;
+    TLetter(db.conn, 1).Insert(QStringLiteral("Doc"), QString(), QString(), 0, source, May9, QByteArray("x"));
+
+    TLetter record(db.conn, 1);
+    record.Load(LastId(db.conn, QStringLiteral("letters")));
+    QCOMPARE(record.source, source);
+    QCOMPARE(record.IsExternalFile(), external);
 }
 
 KAVRO_TEST_MAIN(TestLetter)
