@@ -15,6 +15,8 @@ packages=(
   fonts-liberation2
   xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
+  # The office-format converter opens and writes .docx, .doc and .odt through it.
+  libreoffice-writer-nogui
 )
 
 missing=()
