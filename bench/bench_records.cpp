@@ -174,8 +174,8 @@ public:
         throw std::runtime_error("unexpected message: " + text.toStdString());
     }
     std::optional<QString> InputBox(const QString &, const QString &, const QString &) override { return {}; }
-    QString OpenFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString SaveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString OpenFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
+    QString SaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     int Exec(QDialog &dialog) override
     {
         auto &search = static_cast<TfrmAdvancedSearch &>(dialog);

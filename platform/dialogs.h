@@ -27,9 +27,13 @@ public:
     // The typed text, or nothing when the user cancelled.
     virtual std::optional<QString> InputBox(const QString &title, const QString &prompt,
                                             const QString &text) = 0;
-    // A chosen file path, or an empty text when the user cancelled.
-    virtual QString OpenFileName(const QString &title, const QString &folder, const QString &filter) = 0;
-    virtual QString SaveFileName(const QString &title, const QString &path, const QString &filter) = 0;
+    // A chosen file path, or an empty text when the user cancelled. Filters
+    // are Qt's ("Name (*.ext);;Other (*.x)"); where `selectedFilter` is
+    // given, it preselects that entry and answers the entry the user chose.
+    virtual QString OpenFileName(const QString &title, const QString &folder, const QString &filter,
+                                 QString *selectedFilter = nullptr) = 0;
+    virtual QString SaveFileName(const QString &title, const QString &path, const QString &filter,
+                                 QString *selectedFilter = nullptr) = 0;
     // Runs one of the program's own modal windows and answers its result code.
     virtual int Exec(QDialog &dialog) = 0;
     // The output of a printout: printer, preview or a file; nothing when cancelled.

@@ -75,14 +75,16 @@ std::optional<QString> TQtDialogs::InputBox(const QString &title, const QString 
     return answer;
 }
 
-QString TQtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter)
+QString TQtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter,
+                                 QString *selectedFilter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter, selectedFilter);
 }
 
-QString TQtDialogs::SaveFileName(const QString &title, const QString &path, const QString &filter)
+QString TQtDialogs::SaveFileName(const QString &title, const QString &path, const QString &filter,
+                                 QString *selectedFilter)
 {
-    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter);
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter, selectedFilter);
 }
 
 int TQtDialogs::Exec(QDialog &dialog)

@@ -10,8 +10,10 @@ public:
                        TMsgButtons buttons) override;
     std::optional<QString> InputBox(const QString &title, const QString &prompt,
                                     const QString &text) override;
-    QString OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
-    QString SaveFileName(const QString &title, const QString &path, const QString &filter) override;
+    QString OpenFileName(const QString &title, const QString &folder, const QString &filter,
+                         QString *selectedFilter = nullptr) override;
+    QString SaveFileName(const QString &title, const QString &path, const QString &filter,
+                         QString *selectedFilter = nullptr) override;
     int Exec(QDialog &dialog) override;
     std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) override;
     bool ShellOpen(const QString &path) override;

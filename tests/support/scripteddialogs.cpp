@@ -42,15 +42,27 @@ std::optional<QString> TScriptedDialogs::InputBox(const QString &title, const QS
     return text;
 }
 
-QString TScriptedDialogs::OpenFileName(const QString &title, const QString &folder, const QString &)
+QString TScriptedDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter,
+                                       QString *selectedFilter)
 {
-    Requests << TRequest{QStringLiteral("open"), folder, title};
-    return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
+    Requests << TRequest{QStringLiteral("open"), folder, title, TMsgIcon::Information, TMsgButtons::Ok, filter};
+    return TakeFileAnswer(selectedFilter);
 }
 
-QString TScriptedDialogs::SaveFileName(const QString &title, const QString &path, const QString &)
+QString TScriptedDialogs::SaveFileName(const QString &title, const QString &path, const QString &filter,
+                                       QString *selectedFilter)
 {
-    Requests << TRequest{QStringLiteral("save"), path, title};
+    Requests << TRequest{QStringLiteral("save"), path, title, TMsgIcon::Information, TMsgButtons::Ok, filter};
+    return TakeFileAnswer(selectedFilter);
+}
+
+QString TScriptedDialogs::TakeFileAnswer(QString *selectedFilter)
+{
+    if (!FilterAnswers.isEmpty()) {
+        const QString filter = FilterAnswers.takeFirst();
+        if (selectedFilter)
+            *selectedFilter = filter;
+    }
     return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
 }
 

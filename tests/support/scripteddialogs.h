@@ -21,6 +21,7 @@ public:
         QString title;
         TMsgIcon icon = TMsgIcon::Information;
         TMsgButtons buttons = TMsgButtons::Ok;
+        QString filter;   // file dialogs: the filter offered
     };
 
     TScriptedDialogs();
@@ -29,6 +30,8 @@ public:
     QList<TMsgAnswer> MessageAnswers;
     QList<std::optional<QString>> InputAnswers;
     QList<QString> FileAnswers;
+    // The filter entry "chosen" with each file answer; none left keeps the preselected one.
+    QList<QString> FilterAnswers;
     // Each runs one modal window (fill it, click its buttons) and answers its result code.
     QList<std::function<int(QDialog &)>> ExecHandlers;
     bool ShellResult = true;
@@ -44,12 +47,16 @@ public:
                        TMsgButtons buttons) override;
     std::optional<QString> InputBox(const QString &title, const QString &prompt,
                                     const QString &text) override;
-    QString OpenFileName(const QString &title, const QString &folder, const QString &filter) override;
-    QString SaveFileName(const QString &title, const QString &path, const QString &filter) override;
+    QString OpenFileName(const QString &title, const QString &folder, const QString &filter,
+                         QString *selectedFilter = nullptr) override;
+    QString SaveFileName(const QString &title, const QString &path, const QString &filter,
+                         QString *selectedFilter = nullptr) override;
     int Exec(QDialog &dialog) override;
     std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) override;
     bool ShellOpen(const QString &path) override;
 
 private:
+    QString TakeFileAnswer(QString *selectedFilter);
+
     IDialogs *m_previous = nullptr;
 };
