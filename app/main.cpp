@@ -5,6 +5,8 @@
 #include "creampanel.h"
 #include "accounts.h"
 #include "dialogs.h"
+#include "document_editing.h"
+#include "document_editor.h"
 #include "guardedconnect.h"
 #include "organiser.h"
 #include "picture.h"
@@ -42,7 +44,7 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     m_otExchange->setObjectName(QStringLiteral("fmeOTExchange"));
     m_records = new TfmeRecords(m_conn, m_settings, m_ui->pnlClient);
     m_records->setObjectName(QStringLiteral("fmeRecords"));
-    m_reports = new TfmeReports(m_ui->pnlClient);
+    m_reports = new TfmeReports(m_conn, m_settings, m_ui->pnlClient);
     m_reports->setObjectName(QStringLiteral("fmeReports"));
     m_organiser = new TfrmOrganiser(m_ui->pnlClient);
     m_organiser->setObjectName(QStringLiteral("frmOrganiser"));
@@ -99,7 +101,7 @@ void TfrmMain::ConnectMenus()
     GuardedConnect(ui.mnuNewClientDocumentEditor, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgDocuments);
-        m_records->NewDocument();
+        EditNewDocument(m_conn, m_settings.Signature, &m_records->Client(), this);
     });
     GuardedConnect(ui.mnuNewClientDocumentImport, &QAction::triggered, this, [this] {
         ShowRecords();
@@ -262,6 +264,13 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     if (!m_records->FinishClientEdit()) {
         event->ignore();
         return;
+    }
+    // An open document asks about its unsaved changes before the program ends.
+    for (TfrmDocumentEditor *editor : findChildren<TfrmDocumentEditor *>()) {
+        if (editor->isVisible() && !editor->close()) {
+            event->ignore();
+            return;
+        }
     }
     m_organiser->StoreFocusedSlot();
     event->accept();

@@ -4,13 +4,15 @@
 #include <memory>
 
 namespace Ui { class TfmeReports; }
+class TAppSettings;
+class TConnection;
 
 // The general documents section: documents that belong to no client.
 class TfmeReports : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfmeReports(QWidget *parent = nullptr);
+    TfmeReports(TConnection &conn, TAppSettings &settings, QWidget *parent = nullptr);
     ~TfmeReports() override;
 
     // Entry points of the main window's "File" > "New" menu.
@@ -21,4 +23,6 @@ public:
 
 private:
     std::unique_ptr<Ui::TfmeReports> m_ui;
+    TConnection &m_conn;
+    TAppSettings &m_settings;
 };

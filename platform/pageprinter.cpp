@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -48,6 +49,24 @@ TPageSpan ChosenPages(const QPrinter &printer, int pageCount)
     throw EKavroError(QStringLiteral("Cannot print to \"%1\".").arg(printer.printerName()));
 }
 
+void DrawPages(QPrinter &printer, const IPagePreviewSource &pages, TPageSpan span, int copies)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        PrinterFailed(printer);
+    bool firstSheet = true;
+    for (int index = span.First; index <= span.Last; ++index) {
+        for (int copy = 0; copy < copies; ++copy) {
+            if (!firstSheet && !printer.newPage())
+                PrinterFailed(printer);
+            firstSheet = false;
+            pages.DrawPage(painter, index, printer.resolution());
+        }
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error)
+        PrinterFailed(printer);
+}
+
 }
 
 bool PrintPages(const IPagePreviewSource &pages)
@@ -75,21 +94,24 @@ bool PrintPages(const IPagePreviewSource &pages)
     // collated), the same on every printer whatever its driver makes of a copy count.
     const int copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
-    const TPageSpan span = ChosenPages(printer, pageCount);
+    DrawPages(printer, pages, ChosenPages(printer, pageCount), copies);
+    return true;
+}
 
-    QPainter painter;
-    if (!painter.begin(&printer))
-        PrinterFailed(printer);
-    bool firstSheet = true;
-    for (int index = span.First; index <= span.Last; ++index) {
-        for (int copy = 0; copy < copies; ++copy) {
-            if (!firstSheet && !printer.newPage())
-                PrinterFailed(printer);
-            firstSheet = false;
-            pages.DrawPage(painter, index, printer.resolution());
-        }
+bool PrintPagesAtOnce(const IPagePreviewSource &pages)
+{
+    const int pageCount = pages.PageCount();
+    if (pageCount <= 0) {
+        ShowError(QStringLiteral("Nothing to print!"));
+        return false;
     }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        PrinterFailed(printer);
+    if (QPrinterInfo::defaultPrinterName().isEmpty()) {
+        ShowError(QStringLiteral("No printer is set up on this computer."));
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(pages.JobTitle());
+    SetPaper(printer, pages.PaperInches());
+    DrawPages(printer, pages, {0, pageCount - 1}, 1);
     return true;
 }

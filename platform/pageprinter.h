@@ -11,3 +11,8 @@ class IPagePreviewSource;
 // cancelled dialog prints nothing. Throws EFileError when the printer's file
 // cannot be made and EKavroError when the printer cannot be used.
 bool PrintPages(const IPagePreviewSource &pages);
+
+// Prints every page once on the default printer, without asking: the
+// toolbar's quick print. Tells the user "Nothing to print!" when there are no
+// pages and that no printer is set up when there is none. Throws like PrintPages.
+bool PrintPagesAtOnce(const IPagePreviewSource &pages);

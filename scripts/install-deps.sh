@@ -13,6 +13,8 @@ packages=(
   libqpdf-dev
   libbenchmark-dev
   fonts-liberation2
+  # Toolbar icons where the desktop brings no icon theme of its own.
+  adwaita-icon-theme
   xvfb xauth
   cups printer-driver-cups-pdf poppler-utils
   # The office-format converter opens and writes .docx, .doc and .odt through it.

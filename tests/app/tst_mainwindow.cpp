@@ -1,4 +1,6 @@
 #include "about.h"
+#include "document_editor.h"
+#include "letter.h"
 #include "accounts.h"
 #include "labelededit.h"
 #include "main.h"
@@ -16,12 +18,14 @@
 #include "templates.h"
 #include "testmain.h"
 #include "ui_about.h"
+#include "ui_document_editor.h"
 #include "ui_main.h"
 #include "ui_organiser.h"
 #include "ui_otexchange.h"
 #include "ui_records.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -337,6 +341,70 @@ private Q_SLOTS:
         f.main->findChild<QAction *>(action)->trigger();
         QCOMPARE(f.main->CurrentSection(), f.main->fmeRecords());
         QCOMPARE(f.main->fmeRecords()->CurrentPage(), page);
+    }
+
+    void newDocumentsAreStoredForTheirOwner_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("forClient");
+        QTest::newRow("client document") << "mnuNewClientDocumentEditor" << true;
+        QTest::newRow("general document") << "mnuNewGeneralDocumentEditor" << false;
+    }
+
+    void newDocumentsAreStoredForTheirOwner()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, forClient);
+        TMainFixture f;
+        f.db.conn.Execute(QStringLiteral("INSERT INTO client (ledtFirstName, ledtLastName) VALUES ('Maya', 'Lee')"));
+        const int clientId = int(f.db.conn.LastInsertId());
+        f.main->fmeRecords()->OpenClient(clientId);
+        bool mergeFieldsOffered = false;
+        f.dialogs.ExecHandlers << [&](QDialog &dialog) {
+            auto &editor = dynamic_cast<TfrmDocumentEditor &>(dialog);
+            editor.show();
+            mergeFieldsOffered = editor.ui()->mnuMergeField->menuAction()->isEnabled()
+                                 && editor.ui()->cmbMergeFields->isVisible();
+            if (mergeFieldsOffered)
+                editor.ui()->Firstnames1->trigger();
+            editor.Editor()->insertPlainText(QStringLiteral(" - a letter"));
+            editor.ui()->edtDescription->setText(QStringLiteral("New letter"));
+            editor.ui()->mitSave->trigger();
+            editor.ui()->mitExit->trigger();
+            return editor.result();
+        };
+        f.main->findChild<QAction *>(action)->trigger();
+        QVERIFY(f.dialogs.ExecHandlers.isEmpty());
+        QCOMPARE(mergeFieldsOffered, forClient);
+        QCOMPARE(RowCount(f.db.conn, QStringLiteral("letters")), 1);
+        TLetter stored(f.db.conn, 0);
+        stored.Load(LastId(f.db.conn, QStringLiteral("letters")));
+        QCOMPARE(stored.clientid, forClient ? clientId : 0);
+        QCOMPARE(stored.desc, QStringLiteral("New letter"));
+        QVERIFY(f.dialogs.Messages().isEmpty());
+    }
+
+    void closingTheProgramAsksAboutAnOpenDocument()
+    {
+        TMainFixture f;
+        f.main->show();
+        bool stayedOpen = false;
+        f.dialogs.ExecHandlers << [&](QDialog &dialog) {
+            auto &editor = dynamic_cast<TfrmDocumentEditor &>(dialog);
+            editor.show();
+            editor.Editor()->insertPlainText(QStringLiteral("Unsaved words"));
+            f.dialogs.MessageAnswers << TMsgAnswer::Cancel;
+            stayedOpen = !f.main->close() && editor.isVisible();
+            f.dialogs.MessageAnswers << TMsgAnswer::No;
+            f.main->close();
+            return editor.result();
+        };
+        f.ui().mnuNewGeneralDocumentEditor->trigger();
+        QVERIFY(stayedOpen);
+        QCOMPARE(f.dialogs.Messages().size(), 2);
+        QCOMPARE(f.dialogs.Messages()[0].text, QStringLiteral("Save file now?"));
+        QVERIFY(!f.main->isVisible());
+        QCOMPARE(RowCount(f.db.conn, QStringLiteral("letters")), 0);
     }
 
     void linkTextCaptions()

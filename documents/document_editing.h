@@ -1,0 +1,11 @@
+#pragma once
+
+class QString;
+class QWidget;
+class TClient;
+class TConnection;
+
+// Writes a new document in the editor, modally. For a client with an id the
+// document belongs to that client and offers its merge fields; otherwise it
+// is a general document. The row is added by the editor's first Save.
+void EditNewDocument(TConnection &conn, const QString &signature, TClient *client, QWidget *parent);

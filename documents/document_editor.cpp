@@ -1,0 +1,203 @@
+#include "document_editor.h"
+#include "ui_document_editor.h"
+
+#include "client.h"
+#include "dialogs.h"
+#include "errors.h"
+#include "findreplace.h"
+#include "letter.h"
+#include "officeconverter.h"
+#include "richedit.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTextDocument>
+
+TfrmDocumentEditor::TfrmDocumentEditor(TConnection &conn, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TfrmDocumentEditor>())
+    , m_conn(conn)
+    , m_converter(std::make_unique<TOfficeConverter>())
+{
+    m_ui->setupUi(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+
+    SetUpStatusBar();
+    SetUpToolbars();
+    SetUpFontBoxes();
+    SetUpMergeFields();
+    ConnectFileCommands();
+    ConnectEditCommands();
+    ConnectFormatCommands();
+    ConnectParagraphCommands();
+    ConnectTableCommands();
+    ConnectInsertCommands();
+
+    m_ui->cmbDocType->addItems(letterTypes);
+    m_ui->cmbDocType->setCurrentIndex(0);
+    connect(m_ui->cmbDocType, &QComboBox::activated, this, [this](int type) { FillCategories(type); });
+    connect(m_ui->reEditor, &QTextEdit::textChanged, this, &TfrmDocumentEditor::BodyChanged);
+    connect(m_ui->reEditor, &QWidget::customContextMenuRequested, this, &TfrmDocumentEditor::ShowPopupMenu);
+
+    ClearEditor();
+    const QDateTime now = QDateTime::currentDateTime();
+    m_ui->dtDate->setDate(now.date());
+    m_timeOfDay = DateTimeToSerial(now) - DateToSerial(now.date());
+    FillCategories(0);
+    m_ui->reEditor->setFocus();
+}
+
+TfrmDocumentEditor::~TfrmDocumentEditor() = default;
+
+TRichEdit *TfrmDocumentEditor::Editor() const
+{
+    return m_ui->reEditor;
+}
+
+bool TfrmDocumentEditor::IsModified() const
+{
+    return m_ui->reEditor->document()->isModified();
+}
+
+void TfrmDocumentEditor::ClearEditor()
+{
+    m_ui->reEditor->Clear();
+    ShowModified(false);
+    CharFormatChanged(m_ui->reEditor->currentCharFormat());
+    UpdateCommands();
+}
+
+void TfrmDocumentEditor::BodyChanged()
+{
+    ShowModified(IsModified());
+}
+
+void TfrmDocumentEditor::ShowModified(bool modified)
+{
+    m_modifiedPanel->setText(modified ? QStringLiteral("Modified") : QString());
+}
+
+void TfrmDocumentEditor::SetUpStatusBar()
+{
+    m_modifiedPanel = new QLabel(this);
+    m_modifiedPanel->setObjectName(QStringLiteral("lblModified"));
+    m_modifiedPanel->setFixedWidth(200);
+    m_stylePanel = new QLabel(this);
+    m_stylePanel->setObjectName(QStringLiteral("lblStyle"));
+    m_stylePanel->setFixedWidth(200);
+    m_ui->sbStatus->addWidget(m_modifiedPanel);
+    m_ui->sbStatus->addWidget(m_stylePanel);
+}
+
+void TfrmDocumentEditor::LoadDocument(TLetter *letter)
+{
+    Letter = letter;
+    DisableMergeFields(letter->clientid <= 0);
+    const int type = LetterTypeIndex(letter->type);
+    m_ui->cmbDocType->setCurrentIndex(type);
+    FillCategories(type);
+    SelectCategory(letter->category);
+    const QDate date = SerialToDate(letter->date);
+    m_ui->dtDate->setDate(date);
+    m_timeOfDay = letter->date - DateToSerial(date);
+    m_ui->edtDescription->setText(letter->desc);
+
+    QString error;
+    const bool read = m_ui->reEditor->LoadNative(letter->file, &error);
+    ShowModified(false);
+    CharFormatChanged(m_ui->reEditor->currentCharFormat());
+    UpdateCommands();
+    // What could be read stays on screen; the row keeps its bytes until the user saves.
+    if (!read)
+        Dialogs().Message(QStringLiteral("Error"), QStringLiteral("Error"), TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+void TfrmDocumentEditor::SetClient(TClient *client)
+{
+    m_client = client;
+    m_ui->cmbMergeFields->setVisible(client && client->Id > 0);
+}
+
+void TfrmDocumentEditor::DisableMergeFields(bool disable)
+{
+    m_ui->mnuMergeField->setEnabled(!disable);
+    m_ui->mnuMergeField->menuAction()->setEnabled(!disable);
+    if (disable)
+        m_ui->cmbMergeFields->setVisible(false);
+}
+
+void TfrmDocumentEditor::FillCategories(int type)
+{
+    m_ui->cmbCat->clear();
+    m_ui->cmbCat->addItems(CategoryNames(TLetter::GetCategories(m_conn, type)));
+    m_ui->cmbCat->setCurrentIndex(m_ui->cmbCat->count() > 0 ? 0 : -1);
+}
+
+void TfrmDocumentEditor::SelectCategory(const QString &category)
+{
+    const int index = m_ui->cmbCat->findText(category, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        m_ui->cmbCat->setCurrentIndex(index);
+}
+
+TDateTime TfrmDocumentEditor::SummaryDate() const
+{
+    return DateToSerial(m_ui->dtDate->date()) + m_timeOfDay;
+}
+
+bool TfrmDocumentEditor::mitSaveClick()
+{
+    if (m_ui->edtDescription->text().isEmpty()) {
+        ShowError(QStringLiteral("Description is required"));
+        return false;
+    }
+    if (!Letter)
+        throw EKavroError(QStringLiteral("The document has no record to be saved in."));
+    m_body.clear();
+    m_body = m_ui->reEditor->NativeBytes();
+    Letter->Update(m_ui->edtDescription->text(), m_ui->cmbCat->currentText(), QString(),
+                   m_ui->cmbDocType->currentIndex(), 0, SummaryDate(), m_body);
+    m_ui->reEditor->document()->setModified(false);
+    ShowModified(false);
+    return true;
+}
+
+void TfrmDocumentEditor::mitNewClick()
+{
+    if (Dialogs().Message(QStringLiteral("Empty contents of document?"), QString(), TMsgIcon::Confirmation,
+                          TMsgButtons::OkCancel) != TMsgAnswer::Ok)
+        return;
+    // Emptied as a change of the body: the row keeps the old one until Save.
+    const bool wasModified = IsModified();
+    QTextCursor cursor(m_ui->reEditor->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setCharFormat(QTextCharFormat());
+    m_ui->reEditor->document()->setModified(wasModified || !m_ui->reEditor->document()->isEmpty());
+    ShowModified(IsModified());
+    m_ui->reEditor->setFocus();
+}
+
+bool TfrmDocumentEditor::MayClose()
+{
+    if (!IsModified())
+        return true;
+    switch (Dialogs().Message(QStringLiteral("Save file now?"), QStringLiteral("File was modified"),
+                              TMsgIcon::Confirmation, TMsgButtons::YesNoCancel)) {
+    case TMsgAnswer::Yes:
+        return mitSaveClick();
+    case TMsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TfrmDocumentEditor::reject()
+{
+    // Every way out (Exit, Escape, the window's close button) passes the
+    // question; a close that is allowed answers Accepted so the list reloads.
+    if (MayClose())
+        done(QDialog::Accepted);
+}
