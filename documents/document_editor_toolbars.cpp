@@ -10,7 +10,6 @@
 
 #include <QMenu>
 #include <QToolButton>
-#include <QWidgetAction>
 
 namespace {
 
@@ -69,12 +68,8 @@ void TfrmDocumentEditor::SetUpToolbars()
     // Insert Table shows the size picker under its button; a chosen size
     // puts a table of that many rows and columns at the caret.
     auto *tableMenu = new QMenu(this);
-    auto *picker = new TTableSizePicker(tableMenu);
-    auto *pickerAction = new QWidgetAction(tableMenu);
-    pickerAction->setDefaultWidget(picker);
-    tableMenu->addAction(pickerAction);
-    connect(picker, &TTableSizePicker::Chosen, this, [this, tableMenu](int rows, int columns) {
-        tableMenu->close();
+    TTableSizePicker *picker = TTableSizePicker::AddToMenu(tableMenu);
+    connect(picker, &TTableSizePicker::Chosen, this, [this](int rows, int columns) {
         QTextCursor cursor = m_ui->reEditor->textCursor();
         RichTableEditing::InsertTable(cursor, rows, columns);
         m_ui->reEditor->setTextCursor(cursor);
