@@ -1,6 +1,5 @@
 #include "about.h"
 #include "document_editor.h"
-#include "letter.h"
 #include "accounts.h"
 #include "labelededit.h"
 #include "main.h"
@@ -377,10 +376,12 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.ExecHandlers.isEmpty());
         QCOMPARE(mergeFieldsOffered, forClient);
         QCOMPARE(RowCount(f.db.conn, QStringLiteral("letters")), 1);
-        TLetter stored(f.db.conn, 0);
-        stored.Load(LastId(f.db.conn, QStringLiteral("letters")));
-        QCOMPARE(stored.clientid, forClient ? clientId : 0);
-        QCOMPARE(stored.desc, QStringLiteral("New letter"));
+        TQuery row(f.db.conn);
+        row.SetSQL(QStringLiteral("SELECT clientid, desc FROM letters WHERE id = ?"),
+                   {LastId(f.db.conn, QStringLiteral("letters"))});
+        row.Open();
+        QCOMPARE(row.FieldByName(QStringLiteral("clientid")).AsInteger(), forClient ? clientId : 0);
+        QCOMPARE(row.FieldByName(QStringLiteral("desc")).AsString(), QStringLiteral("New letter"));
         QVERIFY(f.dialogs.Messages().isEmpty());
     }
 

@@ -229,7 +229,7 @@ private Q_SLOTS:
     {
         TEditorFixture f;
         f.ui().cmbDocType->setCurrentIndex(1);
-        emit f.ui().cmbDocType->activated(1);
+        Q_EMIT f.ui().cmbDocType->activated(1);
         QCOMPARE(f.ui().cmbCat->currentText(), QStringLiteral("Referral"));
         f.ui().cmbCat->setCurrentIndex(2);
         f.ui().edtDescription->setText(QStringLiteral("School report"));
@@ -242,9 +242,12 @@ private Q_SLOTS:
         QTest::keyClick(&f.body(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(f.Rows(), 1);
         QCOMPARE(f.StoredText(), QStringLiteral("First and second"));
-        TLetter stored(f.db.conn, 0);
+        TQuery owner(f.db.conn);
+        owner.SetSQL(QStringLiteral("SELECT clientid FROM letters WHERE id = ?"), {f.letter.Id});
+        owner.Open();
+        QCOMPARE(owner.FieldByName(QStringLiteral("clientid")).AsInteger(), 7);
+        TLetter stored(f.db.conn, 7);
         stored.Load(f.letter.Id);
-        QCOMPARE(stored.clientid, 7);
         QCOMPARE(stored.desc, QStringLiteral("School report"));
         QCOMPARE(stored.type, 1);
         QCOMPARE(stored.category, QStringLiteral("School"));
@@ -264,7 +267,7 @@ private Q_SLOTS:
         const TDateTime date = DateTimeToSerial(QDateTime(QDate(2020, 1, 2), QTime(14, 30)));
         // "Gone" is no longer among the categories of "Letters".
         stored.Insert(QStringLiteral("Old letter"), QStringLiteral("Gone"), QString(), 1, 0, date, NativeBytes(body));
-        TLetter letter(db.conn, 0);
+        TLetter letter(db.conn, 7);
         letter.Load(LastId(db.conn, QStringLiteral("letters")));
 
         TfrmDocumentEditor editor(db.conn);
@@ -413,7 +416,7 @@ private Q_SLOTS:
         // The list: first entry, then the last; each choice goes back to "Select...".
         for (int index : {1, 16, 1}) {
             f.ui().cmbMergeFields->setCurrentIndex(index);
-            emit f.ui().cmbMergeFields->activated(index);
+            Q_EMIT f.ui().cmbMergeFields->activated(index);
             QCOMPARE(f.ui().cmbMergeFields->currentText(), QStringLiteral("Select..."));
         }
         QCOMPARE(Paragraphs(*f.body().document()).last(), QStringLiteral("MayaLikes trains.Maya"));
