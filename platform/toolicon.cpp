@@ -26,8 +26,9 @@ QIcon GlyphIcon(const QString &glyph)
 
 QIcon ToolIcon(const QString &themeName, const QString &glyph)
 {
-    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
-        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // Without a desktop session Qt knows no theme at all; icons are then looked up in Adwaita.
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
     if (!themeName.isEmpty()) {
         for (const QString &name : {themeName, themeName + QStringLiteral("-symbolic")}) {
             const QIcon icon = QIcon::fromTheme(name);

@@ -93,9 +93,13 @@ void TTableSizePicker::Highlight(int rows, int columns)
 void TTableSizePicker::UpdateGeometry()
 {
     const QSize size = sizeHint();
-    setFixedSize(size);
     const int labelHeight = fontMetrics().height() + 2 * Margin;
     m_label->setGeometry(0, size.height() - labelHeight, size.width(), labelHeight);
+    // An open menu is measured again only when the grid really grew: a
+    // menu that resizes itself while it opens is not drawn on some desktops.
+    if (size == this->size() && minimumSize() == size)
+        return;
+    setFixedSize(size);
     // A menu measures its items when an action changes; a grown grid is such a change.
     if (auto *menu = qobject_cast<QMenu *>(parentWidget()); menu && menu->isVisible()) {
         for (QAction *action : menu->actions()) {
@@ -190,12 +194,12 @@ void TTableSizePicker::keyPressEvent(QKeyEvent *event)
 void TTableSizePicker::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    Reset();
     setFocus(Qt::PopupFocusReason);
 }
 
 void TTableSizePicker::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    Highlight(0, 0);
+    // The next opening starts from the first grid again, measured while the menu is closed.
+    Reset();
 }

@@ -319,7 +319,7 @@ private Q_SLOTS:
         const QString path = folder.filePath(QStringLiteral("letter.kvd"));
         f.Type(QStringLiteral("Plain "));
         f.ui().actBold->trigger();
-        f.Type(QStringLiteral("bold"));
+        f.Type(QStringLiteral("bold words"));
         f.dialogs.FileAnswers << path;
         f.ui().mitSaveAs->trigger();
         QVERIFY(QFileInfo::exists(path));
@@ -337,10 +337,14 @@ private Q_SLOTS:
         f.dialogs.FileAnswers << path;
         f.ui().mitOpen->trigger();
         QCOMPARE(f.dialogs.Requests.last().title, QStringLiteral("Import document"));
-        QCOMPARE(f.body().toPlainText(), QStringLiteral("Plain bold"));
+        QCOMPARE(f.body().toPlainText(), QStringLiteral("Plain bold words"));
         QTextCursor cursor(f.body().document());
-        cursor.setPosition(8);
-        QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+        for (int position : {8, 14}) {
+            cursor.setPosition(position);
+            QVERIFY(cursor.charFormat().fontWeight() >= QFont::Bold);
+        }
+        cursor.setPosition(3);
+        QVERIFY(cursor.charFormat().fontWeight() < QFont::Bold);
         QVERIFY(f.editor.IsModified());
         QCOMPARE(f.editor.findChild<QLabel *>(QStringLiteral("lblModified"))->text(), QStringLiteral("Modified"));
     }
