@@ -9,6 +9,7 @@
 #include "richedit.h"
 #include "richediting.h"
 #include "richtableediting.h"
+#include "richtextproperties.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -184,4 +185,8 @@ void TfrmDocumentEditor::UpdateCommands()
     m_ui->actBullets->setChecked(list && style == QTextListFormat::ListDisc);
     m_ui->actNumbering->setChecked(list && style == QTextListFormat::ListDecimal);
     m_ui->actWordWrap->setChecked(RichEditing::WordWrap(cursor));
+    const double spacing = cursor.blockFormat().doubleProperty(RichText::LineSpacingFactor);
+    m_ui->act15Spacing->setChecked(qFuzzyCompare(spacing, 1.5));
+    m_ui->actDoubleSpacing->setChecked(qFuzzyCompare(spacing, 2.0));
+    m_ui->actSingleSpacing->setChecked(!m_ui->act15Spacing->isChecked() && !m_ui->actDoubleSpacing->isChecked());
 }

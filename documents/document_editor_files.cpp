@@ -17,6 +17,7 @@
 #include "rtfwriter.h"
 #include "savefile.h"
 #include "trvpdf.h"
+#include "waitcursor.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -53,6 +54,14 @@ int FilterIndex(const QString &filter, const QString &chosen, const QString &pat
             return i;
     }
     return 0;
+}
+
+// ".kvd" for "KAVRO document files (*.kvd)": the first pattern's extension.
+QString DefaultSuffix(const QString &entry)
+{
+    const QString patterns = entry.section(QLatin1Char('('), -1).chopped(1);
+    const QString first = patterns.section(QLatin1Char(' '), 0, 0);
+    return first.startsWith(QStringLiteral("*.")) ? first.mid(1) : QString();
 }
 
 }
@@ -93,6 +102,7 @@ void TfrmDocumentEditor::mitOpenClick()
     editor->Clear();
     const int entry = FilterIndex(filter, chosen, path);
     try {
+        const TWaitCursor wait;
         if (entry == 0)
             ReadKavroFile(path);
         else
@@ -137,11 +147,15 @@ void TfrmDocumentEditor::mitSaveAsClick()
 {
     const QString filter = ExportFilter();
     QString chosen = KavroFilter;
-    const QString path = Dialogs().SaveFileName(QStringLiteral("Export document"), QString(), filter, &chosen);
+    QString path = Dialogs().SaveFileName(QStringLiteral("Export document"), QString(), filter, &chosen);
     if (path.isEmpty())
         return;
     const int entry = FilterIndex(filter, chosen, path);
+    // A name typed without an extension takes the one of the chosen file type.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += DefaultSuffix(filter.split(QStringLiteral(";;")).value(entry));
     try {
+        const TWaitCursor wait;
         if (entry == 0)
             WriteKavroFile(path);
         else if (entry == 1)

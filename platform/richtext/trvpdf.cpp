@@ -2,25 +2,10 @@
 
 #include "pdfhdr.h"
 #include "richpages.h"
+#include "waitcursor.h"
 
 #include <QFileInfo>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QTextDocument>
-
-namespace {
-
-// The hourglass while the pages are written.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
-
-}
 
 TRichViewPDF::TRichViewPDF()
     : m_richView(std::make_unique<QTextDocument>())

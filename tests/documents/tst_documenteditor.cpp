@@ -8,6 +8,7 @@
 #include "richedit.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
+#include "tablesizepicker.h"
 #include "testmain.h"
 #include "ui_document_editor.h"
 
@@ -17,6 +18,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextTable>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QToolBar>
@@ -485,6 +487,58 @@ private Q_SLOTS:
         f.editor.PrintDocument();
         QCOMPARE(f.dialogs.Requests.size(), 1);
         QCOMPARE(f.dialogs.Requests[0].kind, QStringLiteral("exec"));
+    }
+
+    void aPictureThatCannotBeReadInsertsNothing()
+    {
+        TEditorFixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("scan.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\x89PNG but nothing of a picture");
+        file.close();
+        f.dialogs.FileAnswers << path;
+        f.ui().actInsertPicture->trigger();
+        QCOMPARE(f.dialogs.Messages().size(), 1);
+        QCOMPARE(f.dialogs.Messages()[0].icon, TMsgIcon::Error);
+        QVERIFY(f.body().document()->isEmpty());
+        QVERIFY(!f.editor.IsModified());
+    }
+
+    void aNameWithoutExtensionTakesTheChosenType()
+    {
+        TEditorFixture f;
+        QTemporaryDir folder;
+        f.Type(QStringLiteral("Saved as typed"));
+        f.dialogs.FileAnswers << folder.filePath(QStringLiteral("letter"));
+        f.ui().mitSaveAs->trigger();
+        QVERIFY(QFileInfo::exists(folder.filePath(QStringLiteral("letter.kvd"))));
+        QVERIFY(f.dialogs.Messages().isEmpty());
+    }
+
+    void tableCommandsFollowTheCaret()
+    {
+        TEditorFixture f;
+        QVERIFY(!f.ui().actInsertRowBelow->isEnabled());
+        QVERIFY(!f.ui().mnuCellBorders->menuAction()->isEnabled());
+        auto *picker = f.editor.findChild<TTableSizePicker *>();
+        QVERIFY(picker);
+        Q_EMIT picker->Chosen(2, 3);
+        QTextTable *table = f.body().textCursor().currentTable();
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 2);
+        QCOMPARE(table->columns(), 3);
+        QVERIFY(f.ui().actInsertRowBelow->isEnabled());
+        QVERIFY(f.ui().mnuCellBorders->menuAction()->isEnabled());
+        f.ui().actInsertRowBelow->trigger();
+        f.ui().actInsertColumnRight->trigger();
+        QCOMPARE(table->rows(), 3);
+        QCOMPARE(table->columns(), 4);
+        f.ui().actDeleteTable->trigger();
+        QVERIFY(!f.body().textCursor().currentTable());
+        QVERIFY(!f.ui().actInsertRowBelow->isEnabled());
+        QVERIFY(f.editor.IsModified());
     }
 
     void newEmptiesTheBodyAfterTheQuestion()
