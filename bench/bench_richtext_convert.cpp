@@ -1,10 +1,10 @@
-// PDF of a long document made two ways, each timed to the finished file:
-// the program's own export and LibreOffice's headless conversion, as the
-// office-format converter runs LibreOffice. The document is MakeRichPages(100)
-// from tests/richtext/richsample.h: 100 sections, each on a page of its own.
+// LibreOffice's headless conversions of a long document, as the
+// office-format converter runs LibreOffice, timed to the finished file; the
+// program's own PDF export of the same document is BM_PdfExport of
+// bench_richtext_pdf. The document is MakeRichPages(100) from
+// tests/richtext/richsample.h: 100 sections, each on a page of its own.
 //
-// BM_OwnPdfExport: TRichViewPDF's export with bookmarks, as the editor's
-// Export runs it. BM_LibreOfficePdf: the document written as RTF, converted
+// BM_LibreOfficePdf: the document written as RTF, converted
 // by soffice --convert-to pdf in a private folder with a profile of its own
 // (made afresh each time, as every conversion of the converter does), and the
 // PDF saved. BM_LibreOfficeDocxExport: the converter's Word export of the same
@@ -14,11 +14,9 @@
 #include "application.h"
 #include "errors.h"
 #include "libreofficeconversion.h"
-#include "nativeformat.h"
 #include "officeconverter.h"
 #include "rtfwriter.h"
 #include "savefile.h"
-#include "trvpdf.h"
 
 #include "../tests/richtext/richsample.h"
 
@@ -49,26 +47,6 @@ int PdfPages(const QString &path)
     QPDF pdf;
     pdf.processFile(QFile::encodeName(path).constData());
     return int(QPDFPageDocumentHelper(pdf).getAllPages().size());
-}
-
-void BM_OwnPdfExport(benchmark::State &state)
-{
-    const QByteArray native = NativeBytes(*g_document);
-    const QString path = g_folder->filePath(QStringLiteral("own.pdf"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        // The editor hands its document over in the native format.
-        TRichViewPDF writer;
-        writer.CreateOutlines = true;
-        QByteArray bytes = native;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::ReadOnly);
-        ReadNative(&buffer, &writer.RichView());
-        state.ResumeTiming();
-        writer.Export(path);
-    }
-    state.counters["pdf_kb"] = double(QFileInfo(path).size()) / 1024;
-    state.counters["pages"] = PdfPages(path);
 }
 
 void BM_LibreOfficePdf(benchmark::State &state)
@@ -122,7 +100,6 @@ void BM_LibreOfficeDocxExport(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_OwnPdfExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibreOfficePdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_LibreOfficeDocxExport)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
