@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "advanced_search.h"
+#include "propfrm.h"
 #include "application.h"
 #include "dbContainer.h"
 #include "dialogs.h"
@@ -94,6 +95,8 @@ void TStartup::CreateMainWindow()
     m_main = std::make_unique<TfrmMain>(*m_settings, m_database->conn);
     m_advancedSearch = std::make_unique<TfrmAdvancedSearch>(m_main.get());
     m_main->fmeRecords()->SetAdvancedSearch(m_advancedSearch.get());
+    // Every document editor shares one object properties dialog.
+    TfrmProp::CreateShared();
 }
 
 bool TStartup::TellDatabaseFound() const
@@ -133,6 +136,7 @@ void TStartup::Shutdown()
     m_database.reset();
     m_login.reset();
     m_advancedSearch.reset();
+    TfrmProp::DestroyShared();
     m_main.reset();
     m_user.reset();
     AppSettings = nullptr;

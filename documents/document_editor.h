@@ -113,6 +113,7 @@ private:
     void InsertText(const QString &text);
     void InsertPicture();
     void InsertHyperlink();
+    void EditObjectProperties();
 
     void ShowPopupMenu(const QPoint &position);
 

@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "hyperlink_dialog.h"
 #include "merge_fields.h"
+#include "propfrm.h"
 #include "richedit.h"
 #include "richediting.h"
 
@@ -35,12 +36,22 @@ void TfrmDocumentEditor::ConnectInsertCommands()
     connect(m_ui->Signature1, &QAction::triggered, this, [this] { InsertText(m_signature); });
     connect(m_ui->actInsertPicture, &QAction::triggered, this, &TfrmDocumentEditor::InsertPicture);
     connect(m_ui->actInsertHyperlink, &QAction::triggered, this, &TfrmDocumentEditor::InsertHyperlink);
+    connect(m_ui->actObjectProperties, &QAction::triggered, this, &TfrmDocumentEditor::EditObjectProperties);
+    connect(m_ui->actPopupProperties, &QAction::triggered, this, &TfrmDocumentEditor::EditObjectProperties);
     connect(m_ui->actInsertHLine, &QAction::triggered, this, [this] {
         QTextCursor cursor = m_ui->reEditor->textCursor();
         RichEditing::InsertHorizontalLine(cursor);
         m_ui->reEditor->setTextCursor(cursor);
         m_ui->reEditor->setFocus();
     });
+}
+
+void TfrmDocumentEditor::EditObjectProperties()
+{
+    QTextCursor cursor = m_ui->reEditor->textCursor();
+    if (TfrmProp::Shared().Edit(cursor))
+        m_ui->reEditor->viewport()->update();
+    m_ui->reEditor->setFocus();
 }
 
 void TfrmDocumentEditor::InsertMergeField(int index)

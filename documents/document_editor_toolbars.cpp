@@ -95,7 +95,6 @@ void TfrmDocumentEditor::ShowPopupMenu(const QPoint &position)
     copy->setEnabled(editor->textCursor().hasSelection());
     paste->setEnabled(editor->canPaste());
     menu.addSeparator();
-    // The object properties of the item at the caret come with their dialog.
     menu.addAction(m_ui->actPopupProperties);
     menu.exec(editor->viewport()->mapToGlobal(position));
 }

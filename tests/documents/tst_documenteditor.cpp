@@ -149,8 +149,7 @@ private Q_SLOTS:
         QTest::newRow("character case") << "actCharCase" << "Character Case" << "Shift+F3" << true;
         QTest::newRow("page break") << "actInsertPageBreak" << "Insert Page Break" << "Ctrl+Return" << true;
         QTest::newRow("bold") << "actBold" << "Bold" << "Ctrl+B" << true;
-        QTest::newRow("object properties, with its dialog later")
-            << "actObjectProperties" << "Object Properties..." << "Alt+Return" << false;
+        QTest::newRow("object properties") << "actObjectProperties" << "Object Properties..." << "Alt+Return" << true;
         QTest::newRow("paragraph dialog later") << "actParagraph" << "Paragraph..." << "" << false;
         QTest::newRow("first merge field") << "Firstnames1" << "First names(s)" << "" << true;
         QTest::newRow("current time") << "Currenttime1" << "Current time" << "" << true;
