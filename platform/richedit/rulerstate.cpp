@@ -45,11 +45,13 @@ void RootColumn(const QTextEdit &editor, double *left, double *width)
 // A paragraph inside a table cell is measured by its laid-out first line.
 bool CellColumn(const QTextEdit &editor, const QTextBlock &block, double *left, double *width)
 {
+    // Asking for the block's rectangle lays it out first.
+    const QRectF bounds = editor.document()->documentLayout()->blockBoundingRect(block);
     const QTextLayout *layout = block.layout();
     if (!layout || layout->lineCount() == 0 || block.blockFormat().nonBreakableLines())
         return false;
     const QTextLine line = layout->lineAt(0);
-    *left = editor.document()->documentLayout()->blockBoundingRect(block).x();
+    *left = bounds.x();
     *width = line.x() + line.width() + block.blockFormat().rightMargin();
     return true;
 }
