@@ -17,14 +17,17 @@ namespace {
 
 constexpr double UnitsPerCm = 96 / 2.54;
 
-// Rows of the ruler from the top, in pixels.
-constexpr int RulerHeight = 30;
-constexpr int BandTop = 8;           // the scale's band
-constexpr int BandBottom = 21;
-constexpr int LowerHandleTop = 15;   // the left and right indent triangles
+// Rows of the ruler from the top, in pixels: the first line handle above the
+// scale's band, numbers in the band's upper part, tab stops in its lower part
+// beside the left and right indent handles, the box that moves both indents below.
+constexpr int RulerHeight = 34;
+constexpr int BandTop = 8;
+constexpr int BandBottom = 25;
+constexpr int NumbersBottom = 18;
+constexpr int LowerHandleTop = 19;
 constexpr int HandleHalfWidth = 5;
 constexpr int TabHalfWidth = 4;
-constexpr int TabTop = 14;
+constexpr int TabTop = 18;
 
 QString Centimetres(double length)
 {
@@ -86,7 +89,6 @@ TRuler::TRuler(TRichEdit *editor, QWidget *parent)
     , m_editor(editor)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setMouseTracking(false);
     editor->installEventFilter(this);
     editor->viewport()->installEventFilter(this);
     connect(editor, &QTextEdit::cursorPositionChanged, this, &TRuler::Refresh);
@@ -145,7 +147,7 @@ QRect TRuler::TabStopRect(int index) const
 {
     const TRulerState &state = Shown();
     const int x = qRound(XOf(state.LeftIndent + state.Tabs.at(index).position));
-    return QRect(x - TabHalfWidth, TabTop - 1, 2 * TabHalfWidth + 1, BandBottom - TabTop + 1);
+    return QRect(x - TabHalfWidth, TabTop, 2 * TabHalfWidth + 1, BandBottom - TabTop + 1);
 }
 
 int TRuler::ScaleY() const
@@ -427,13 +429,13 @@ void TRuler::PaintScale(QPainter &painter, const TRulerState &state) const
     painter.setFont(small);
     painter.setPen(palette().color(QPalette::Text));
     const double quarter = UnitsPerCm / 4;
-    const double middle = (BandTop + BandBottom) / 2.0;
+    const double middle = (BandTop + NumbersBottom) / 2.0;
     for (int step = 1; step * quarter <= state.PageTextWidth + 0.01; ++step) {
         const double x = XOf(step * quarter);
         if (x < 0 || x > width())
             continue;
         if (step % 4 == 0) {
-            const QRectF box(x - 10, BandTop, 20, BandBottom - BandTop);
+            const QRectF box(x - 10, BandTop, 20, NumbersBottom - BandTop);
             painter.drawText(box, Qt::AlignCenter, QString::number(step / 4));
         } else {
             const double half = step % 2 == 0 ? 2.5 : 1;

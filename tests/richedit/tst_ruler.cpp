@@ -358,20 +358,23 @@ private Q_SLOTS:
 
     void dragMovesOrRemovesTab_data()
     {
-        QTest::addColumn<QPoint>("move");
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<double>("heightsDown");   // the ruler's height
         QTest::addColumn<bool>("kept");
         QTest::addColumn<double>("position");
-        QTest::newRow("along the ruler") << QPoint(50, 0) << true << 150.0;
-        QTest::newRow("a little down stays") << QPoint(-30, 20) << true << 70.0;
-        QTest::newRow("off below") << QPoint(10, 40) << false << 0.0;
-        QTest::newRow("off above") << QPoint(0, -40) << false << 0.0;
+        QTest::newRow("along the ruler") << 50 << 0.0 << true << 150.0;
+        QTest::newRow("a little down stays") << -30 << 0.7 << true << 70.0;
+        QTest::newRow("a little up stays") << 20 << -0.9 << true << 120.0;
+        QTest::newRow("off below") << 10 << 1.2 << false << 0.0;
+        QTest::newRow("off above") << 0 << -1.2 << false << 0.0;
     }
 
     // A stop dragged along the ruler moves with its kind; dragged off it
     // (more than the ruler's height up or down) it goes. One undo step either way.
     void dragMovesOrRemovesTab()
     {
-        QFETCH(QPoint, move);
+        QFETCH(int, dx);
+        QFETCH(double, heightsDown);
         QFETCH(bool, kept);
         QFETCH(double, position);
         TRulerHost host;
@@ -381,10 +384,9 @@ private Q_SLOTS:
         format.setTabPositions({QTextOption::Tab(100, QTextOption::RightTab), QTextOption::Tab(300, QTextOption::LeftTab)});
         SetParagraphs(host.Editor, {format});
         QTRY_COMPARE(host.Ruler->State().Tabs.size(), 2);
-        QCOMPARE(host.Ruler->height(), 30);
 
         const QPoint from = host.Ruler->TabStopRect(0).center();
-        DragMouse(host.Ruler, from, from + move);
+        DragMouse(host.Ruler, from, from + QPoint(dx, qRound(heightsDown * host.Ruler->height())));
 
         QList<QTextOption::Tab> expected {QTextOption::Tab(300, QTextOption::LeftTab)};
         if (kept)
