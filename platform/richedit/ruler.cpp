@@ -265,6 +265,9 @@ void TRuler::mousePressEvent(QMouseEvent *event)
     const QPoint point = event->position().toPoint();
     int tab = -1;
     const TPart part = PartAt(point, &tab);
+    // A document that cannot be edited shows its indents but keeps them.
+    if (m_editor->isReadOnly() && part != TPart::KindButton)
+        return;
     TDrag drag;
     drag.Part = part;
     drag.PressY = point.y();

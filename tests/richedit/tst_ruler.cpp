@@ -258,6 +258,21 @@ private Q_SLOTS:
         QVERIFY(!host.Editor->document()->isUndoAvailable());
     }
 
+    // A document that cannot be edited keeps its indents and tab stops.
+    void readOnlyDocumentKeepsItsFormat()
+    {
+        TRulerHost host;
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        SetParagraphs(host.Editor, {Indents(20, 0, 0)});
+        host.Editor->setReadOnly(true);
+        const QPoint from = host.Ruler->LeftIndentHandleRect().center();
+        DragMouse(host.Ruler, from, from + QPoint(40, 0));
+        QTest::mouseClick(host.Ruler, Qt::LeftButton, {}, ScalePoint(host.Ruler, 150));
+        QCOMPARE(BlockFormat(host.Editor, 0), Indents(20, 0, 0));
+        QVERIFY(!host.Editor->document()->isUndoAvailable());
+    }
+
     void clickAddsTabOfTheChosenKind_data()
     {
         QTest::addColumn<int>("kindClicks");
