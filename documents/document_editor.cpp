@@ -8,6 +8,7 @@
 #include "letter.h"
 #include "officeconverter.h"
 #include "richedit.h"
+#include "ruler.h"
 
 #include <QLabel>
 #include <QStatusBar>
@@ -21,6 +22,10 @@ TfrmDocumentEditor::TfrmDocumentEditor(TConnection &conn, QWidget *parent)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    // The ruler stands over the text, between the summary panel and the editor.
+    m_ruler = new TRuler(m_ui->reEditor, this);
+    m_ruler->setObjectName(QStringLiteral("rulEditor"));
+    m_ui->layMain->insertWidget(m_ui->layMain->indexOf(m_ui->reEditor), m_ruler);
 
     SetUpStatusBar();
     SetUpToolbars();

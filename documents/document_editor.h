@@ -15,6 +15,7 @@ class TfrmFindReplace;
 class TLetter;
 class TOfficeConverter;
 class TRichEdit;
+class TRuler;
 class TConnection;
 
 // The window in which a document of the rich-text kind is written, saved
@@ -126,6 +127,7 @@ private:
     bool m_guard = false;        // set while the font boxes follow the caret
     QLabel *m_modifiedPanel = nullptr;
     QLabel *m_stylePanel = nullptr;
+    TRuler *m_ruler = nullptr;
     QPointer<TfrmFindReplace> m_find;
     std::unique_ptr<TOfficeConverter> m_converter;
 };

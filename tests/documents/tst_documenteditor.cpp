@@ -122,6 +122,10 @@ private Q_SLOTS:
         QCOMPARE(f.ui().cmbFontSize->currentText(), QStringLiteral("12"));
         QVERIFY(f.ui().reEditor->isVisible());
         QVERIFY(f.ui().reEditor->hasFocus());
+        auto *ruler = f.editor.findChild<QWidget *>(QStringLiteral("rulEditor"));
+        QVERIFY(ruler && ruler->isVisible());
+        QVERIFY(ruler->geometry().bottom() <= f.ui().reEditor->geometry().top());
+        QVERIFY(ruler->geometry().top() >= f.ui().pnlSummary->geometry().bottom());
         auto *modified = f.editor.findChild<QLabel *>(QStringLiteral("lblModified"));
         auto *style = f.editor.findChild<QLabel *>(QStringLiteral("lblStyle"));
         QVERIFY(modified && style);
