@@ -329,11 +329,12 @@ void TestRichPrint::backgroundPictureAtItsPosition_data()
     QTest::addColumn<QRect>("square");   // where the picture's red quarter must be, in pixels of the page
     QTest::addColumn<double>("redShare");  // of the whole page
     // A4 at 96 dots per inch is 794 by 1123 pixels; the picture is 20 by 20 with a red top left quarter.
-    // Stretched, the edge of the red quarter is smoothed over some pixels.
+    // Stretched, the edge of the red quarter is smoothed over some pixels; the
+    // squares keep to the top margin, above the text.
     QTest::newRow("tiled") << int(RichText::TBackgroundPosition::Tiled) << QRect(20, 40, 10, 10) << 0.25;
     QTest::newRow("top left") << int(RichText::TBackgroundPosition::TopLeft) << QRect(0, 0, 10, 10) << 0.0;
     QTest::newRow("centred") << int(RichText::TBackgroundPosition::Centered) << QRect(387, 551, 10, 10) << 0.0;
-    QTest::newRow("stretched") << int(RichText::TBackgroundPosition::Stretched) << QRect(0, 0, 360, 520) << 0.25;
+    QTest::newRow("stretched") << int(RichText::TBackgroundPosition::Stretched) << QRect(0, 0, 360, 70) << 0.25;
 }
 
 // The background picture on a printed page, at each of its positions, on
