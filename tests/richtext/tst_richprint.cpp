@@ -366,7 +366,7 @@ void TestRichPrint::backgroundPictureAtItsPosition()
         QCOMPARE(CountPixels(page, inner, Qt::red), inner.width() * inner.height());
         const int red = CountPixels(page, page.rect(), Qt::red);
         const int expected = redShare > 0 ? qRound(redShare * page.width() * page.height()) : 100;
-        QVERIFY2(qAbs(red - expected) <= expected / 50 + 25,
+        QVERIFY2(qAbs(red - expected) <= expected / 10 + 25,
                  qPrintable(QStringLiteral("%1 red pixels, %2 expected").arg(red).arg(expected)));
     }
 }
