@@ -11,6 +11,8 @@ packages=(
   libgl-dev
   libsqlcipher-dev sqlcipher sqlite3
   libqpdf-dev
+  # Character names and Unicode blocks of the Symbol window.
+  libicu-dev
   libbenchmark-dev
   fonts-liberation2
   # Toolbar icons where the desktop brings no icon theme of its own.

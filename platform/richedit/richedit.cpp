@@ -142,9 +142,12 @@ void TRichEdit::paintEvent(QPaintEvent *event)
     const QPointF offset = ScrollOffset();
     const QRectF view = QRectF(viewport()->rect()).translated(offset);
     {
+        // The background stands still in the window: a centred or stretched
+        // picture belongs to the whole visible part, however little is repainted.
         QPainter painter(viewport());
+        painter.setClipRect(event->rect());
         painter.translate(-offset);
-        TRichDecorations::DrawBackground(painter, *document(), QRectF(event->rect()).translated(offset));
+        TRichDecorations::DrawBackground(painter, *document(), view);
     }
     QTextEdit::paintEvent(event);
     QPainter painter(viewport());
@@ -154,6 +157,14 @@ void TRichEdit::paintEvent(QPaintEvent *event)
                            m_showPageBreaks ? TRichDecorations::PageBreakMarks : TRichDecorations::NoOptions);
     if (m_showGridLines)
         TRichGridLines::Draw(painter, *document(), view);
+}
+
+void TRichEdit::scrollContentsBy(int dx, int dy)
+{
+    QTextEdit::scrollContentsBy(dx, dy);
+    // Scrolling moves what was drawn; a background picture stands still.
+    if (document()->rootFrame()->frameFormat().hasProperty(RichText::DocumentBackgroundPicture))
+        viewport()->update();
 }
 
 void TRichEdit::mousePressEvent(QMouseEvent *event)

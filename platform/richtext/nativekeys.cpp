@@ -150,6 +150,7 @@ const QList<TKeyInfo> DocumentKeys = {
     {K::PageLandscape, RichText::PageLandscape, T::Bool},
     {K::DocumentBackgroundColor, RichText::DocumentBackgroundColor, T::Color},
     {K::DocumentBackgroundPicture, RichText::DocumentBackgroundPicture, T::Bytes},
+    {K::DocumentBackgroundPosition, RichText::DocumentBackgroundPosition, T::Int},
     {K::DefaultFontFamily, -1, T::Text},
     {K::DefaultFontSize, -1, T::Double},
     {K::DefaultTabDistance, -1, T::Double},

@@ -123,6 +123,7 @@ enum : quint16 {
     DefaultFontFamily = 149,
     DefaultFontSize = 150,
     DefaultTabDistance = 151,   // layout units
+    DocumentBackgroundPosition = 152,   // RichText::TBackgroundPosition
 };
 } // namespace NativeKey
 

@@ -8,6 +8,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -141,6 +142,20 @@ void DrawRule(QPainter &painter, const QTextBlock &block, const QRectF &lines, d
     painter.fillRect(QRectF(lines.left(), lines.center().y() - width / 2, lines.width(), width), color);
 }
 
+// The background picture decoded once for all the pages and repaints that draw it.
+QPixmap BackgroundPixmap(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const QString key = QStringLiteral("kavro-background-%1-%2").arg(qHash(bytes)).arg(bytes.size());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap::fromImage(QImage::fromData(bytes));
+        QPixmapCache::insert(key, pixmap);
+    }
+    return pixmap;
+}
+
 void DrawPageBreakMark(QPainter &painter, const QRectF &lines, double pointScale)
 {
     QPen pen(Qt::gray, pointScale * 0.75, Qt::DashLine);
@@ -163,18 +178,33 @@ void TRichDecorations::DrawBackground(QPainter &painter, const QTextDocument &do
     const QColor color = format.colorProperty(RichText::DocumentBackgroundColor);
     if (color.isValid())
         painter.fillRect(area, color);
-    const QByteArray bytes = format.property(RichText::DocumentBackgroundPicture).toByteArray();
-    if (bytes.isEmpty())
-        return;
-    const QImage picture = QImage::fromData(bytes);
+    const QPixmap picture = BackgroundPixmap(format.property(RichText::DocumentBackgroundPicture).toByteArray());
     if (picture.isNull())
         return;
-    // The picture at its size on a screen of the formats' resolution, repeated.
+    // The picture's own size is its size on a screen of the formats' resolution.
     const double scale = LayoutDpi(doc) / RichFormatDpi();
+    const QSizeF size = QSizeF(picture.size()) * scale;
     painter.save();
-    painter.translate(area.topLeft());
-    painter.scale(scale, scale);
-    painter.drawTiledPixmap(QRectF(QPointF(0, 0), area.size() / scale), QPixmap::fromImage(picture));
+    painter.setClipRect(area, Qt::IntersectClip);
+    switch (RichText::TBackgroundPosition(format.intProperty(RichText::DocumentBackgroundPosition))) {
+    case RichText::TBackgroundPosition::Centered:
+        painter.drawPixmap(QRectF(area.center() - QPointF(size.width(), size.height()) / 2, size), picture,
+                           QRectF(picture.rect()));
+        break;
+    case RichText::TBackgroundPosition::Stretched:
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawPixmap(area, picture, QRectF(picture.rect()));
+        break;
+    case RichText::TBackgroundPosition::TopLeft:
+        painter.drawPixmap(QRectF(area.topLeft(), size), picture, QRectF(picture.rect()));
+        break;
+    case RichText::TBackgroundPosition::Tiled:
+    default:
+        painter.translate(area.topLeft());
+        painter.scale(scale, scale);
+        painter.drawTiledPixmap(QRectF(QPointF(0, 0), area.size() / scale), picture);
+        break;
+    }
     painter.restore();
 }
 

@@ -18,8 +18,11 @@ public:
         PageBreakMarks = 1,   // a dashed line above each paragraph that starts a page
     };
 
-    // Behind the text: fills `area` with the document's background colour and
-    // tiles its background picture over it.
+    // Behind the text: fills `area` (a page, or the editor's visible part)
+    // with the document's background colour and draws its background picture
+    // within it at the picture's position: tiled from the top left corner,
+    // centred, stretched over `area` or in its top left corner. The painter's
+    // clip limits what is drawn, as for a partial repaint.
     static void DrawBackground(QPainter &painter, const QTextDocument &doc, const QRectF &area);
 
     // Over the text, for the lines of text that lie within `view`: on a

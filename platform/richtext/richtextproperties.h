@@ -49,7 +49,8 @@ enum TProperty {
 
     // Page layout of the whole document (on the root frame's QTextFrameFormat):
     // page size and margins in millimetres, landscape as a bool, and the
-    // document's background colour or picture bytes.
+    // document's background colour, where its picture stands on each page
+    // (TBackgroundPosition as an int; absent: tiled) and the picture's bytes.
     PageWidthMm,
     PageHeightMm,
     PageMarginLeftMm,
@@ -58,7 +59,16 @@ enum TProperty {
     PageMarginBottomMm,
     PageLandscape,
     DocumentBackgroundColor,
+    DocumentBackgroundPosition,
     DocumentBackgroundPicture,
+};
+
+// Where the background picture stands on a page (or in the editor's window).
+enum class TBackgroundPosition {
+    Tiled = 0,       // repeated from the top left corner
+    Centered = 1,    // once, at its own size, in the middle
+    Stretched = 2,   // once, stretched over the whole page
+    TopLeft = 3,     // once, at its own size, in the top left corner
 };
 
 } // namespace RichText

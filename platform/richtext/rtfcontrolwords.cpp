@@ -285,6 +285,7 @@ const QHash<QByteArray, TEntry> &Words()
         {"kavrohrc", {TRtfWord::Kavrohrc, false}},
         {"kavrodocbg", {TRtfWord::Kavrodocbg, true}},
         {"kavrodocbgc", {TRtfWord::Kavrodocbgc, false}},
+        {"kavrodocbgpos", {TRtfWord::Kavrodocbgpos, false}},
         {"kavrotbl", {TRtfWord::Kavrotbl, true}},
         {"kavrotblbrdr", {TRtfWord::Kavrotblbrdr, false}},
         {"kavrotblbrdrc", {TRtfWord::Kavrotblbrdrc, false}},

@@ -279,6 +279,7 @@ enum class TRtfWord {
     Kavrohrc,
     Kavrodocbg,
     Kavrodocbgc,
+    Kavrodocbgpos,
     Kavrotbl,
     Kavrotblbrdr,
     Kavrotblbrdrc,

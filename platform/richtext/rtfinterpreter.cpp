@@ -383,6 +383,8 @@ bool TRtfInterpreter::insideDestinationWord(TRtfWord word, TRtfParameter p)
     case TRtfDestination::PrivateBackground:
         if (word == TRtfWord::Kavrodocbgc)
             m_background = m_header.tables().color(p.or_(0));
+        else if (word == TRtfWord::Kavrodocbgpos)
+            m_backgroundPosition = p.or_(0);
         return true;
     case TRtfDestination::PrivateTable:
         readOwnTableWord(word, p);
@@ -947,5 +949,8 @@ void TRtfInterpreter::finishDocument()
         root.setProperty(RichText::DocumentBackgroundColor, m_background);
     if (!m_backgroundPicture.isEmpty())
         root.setProperty(RichText::DocumentBackgroundPicture, m_backgroundPicture);
+    if (m_backgroundPosition > int(RichText::TBackgroundPosition::Tiled)
+        && m_backgroundPosition <= int(RichText::TBackgroundPosition::TopLeft))
+        root.setProperty(RichText::DocumentBackgroundPosition, m_backgroundPosition);
     document->rootFrame()->setFrameFormat(root);
 }

@@ -117,4 +117,5 @@ private:
     int m_defaultTab = 0;     // \deftab, twips
     QColor m_background;
     QByteArray m_backgroundPicture;
+    int m_backgroundPosition = 0;
 };

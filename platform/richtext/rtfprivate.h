@@ -49,9 +49,9 @@
 //        {\*\kavroname Rule}{\*\kavrotag t}}\par
 //
 //   Document background (beside the standard {\*\background ...} shape):
-//   a colour index and/or a picture group in the same form as above, once,
-//   after the colour table:
-//       {\*\kavrodocbg\kavrodocbgc3{\pict\pngblip ...}}
+//   a colour index and/or a picture group in the same form as above with the
+//   picture's position (absent: tiled), once, after the colour table:
+//       {\*\kavrodocbg\kavrodocbgc3\kavrodocbgpos1{\pict\pngblip ...}}
 // Conventions the writer and the reader share for standard words:
 //   - Qt's lengths (indents, spacing, widths, padding, picture sizes) are
 //     1/96 inch, 15 twips; our own widths (paragraph and cell borders, lines)
@@ -96,8 +96,10 @@ inline constexpr char HorizontalRule[] = "kavrohr";
 inline constexpr char HorizontalRuleWidth[] = "kavrohrw";
 inline constexpr char HorizontalRuleColor[] = "kavrohrc";
 
-// Document background (destination) with its colour index; may hold a {\pict}.
+// Document background (destination) with its colour index and the position
+// of its picture (RichText::TBackgroundPosition); may hold a {\pict}.
 inline constexpr char DocumentBackground[] = "kavrodocbg";
 inline constexpr char DocumentBackgroundColor[] = "kavrodocbgc";
+inline constexpr char DocumentBackgroundPosition[] = "kavrodocbgpos";
 
 } // namespace RtfPrivate

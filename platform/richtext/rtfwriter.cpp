@@ -55,6 +55,9 @@ QByteArray BackgroundGroups(const QTextDocument &doc, TRtfWriterTables &tables)
     QByteArray rtf = QByteArray("{\\*\\") + RtfPrivate::DocumentBackground;
     if (color.isValid())
         rtf += '\\' + QByteArray(RtfPrivate::DocumentBackgroundColor) + Number(tables.Color(color));
+    const int position = format.intProperty(RichText::DocumentBackgroundPosition);
+    if (!picture.isEmpty() && position != int(RichText::TBackgroundPosition::Tiled))
+        rtf += '\\' + QByteArray(RtfPrivate::DocumentBackgroundPosition) + Number(position);
     if (!picture.isEmpty()) {
         RtfWriterPicture::TPicture background;
         background.Bytes = picture;

@@ -662,6 +662,7 @@ inline QList<QPair<QString, QVariant>> PageProperties(const QTextFrameFormat &f)
         {QStringLiteral("bottom margin"), RichText::PageMarginBottomMm},
         {QStringLiteral("document background"), RichText::DocumentBackgroundColor},
         {QStringLiteral("document background picture"), RichText::DocumentBackgroundPicture},
+        {QStringLiteral("background position"), RichText::DocumentBackgroundPosition},
     };
     for (const auto &key : keys)
         list += {key.first, Value(f, key.second)};

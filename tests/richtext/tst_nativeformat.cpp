@@ -356,6 +356,13 @@ void TestNativeFormat::structureRoundTrip_data()
         image.setProperty(RichText::PictureKind, QStringLiteral("wmf"));
         QTextCursor(&doc).insertImage(image);
     });
+    QTest::newRow("background picture stretched") << TBuilder([](QTextDocument &doc) {
+        QTextFrameFormat root = doc.rootFrame()->frameFormat();
+        root.setProperty(RichText::DocumentBackgroundPicture, RichSample::JpegBytes());
+        root.setProperty(RichText::DocumentBackgroundPosition, int(RichText::TBackgroundPosition::Stretched));
+        doc.rootFrame()->setFrameFormat(root);
+        QTextCursor(&doc).insertText(QStringLiteral("On a picture."));
+    });
     QTest::newRow("background picture and frame properties") << TBuilder([](QTextDocument &doc) {
         QTextFrameFormat root = doc.rootFrame()->frameFormat();
         root.setProperty(RichText::DocumentBackgroundPicture, RichSample::PngBytes());

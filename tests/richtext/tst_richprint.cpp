@@ -41,6 +41,8 @@ private Q_SLOTS:
     void pagesOfDocuments();
     void decorationsOnPrintedPages();
     void decorationsOnScreen();
+    void backgroundPictureAtItsPosition_data();
+    void backgroundPictureAtItsPosition();
     void printDialogIsSetUp();
     void printsEveryPageWithinTheMargins();
     void previewShowsPagesAndPrints();
@@ -319,6 +321,54 @@ void TestRichPrint::decorationsOnScreen()
     QCOMPARE(CountPixels(plain, plain.rect(), Qt::gray), 0);
     const QRectF broken = doc->documentLayout()->blockBoundingRect(doc->begin().next());
     QVERIFY(CountPixels(marked, QRect(0, broken.top() - 4, 420, 5), Qt::gray) > 20);
+}
+
+void TestRichPrint::backgroundPictureAtItsPosition_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QRect>("square");   // where the picture's red quarter must be, in pixels of the page
+    QTest::addColumn<double>("redShare");  // of the whole page
+    // A4 at 96 dots per inch is 794 by 1123 pixels; the picture is 20 by 20 with a red top left quarter.
+    // Stretched, the edge of the red quarter is smoothed over some pixels; the
+    // squares keep to the top margin, above the text.
+    QTest::newRow("tiled") << int(RichText::TBackgroundPosition::Tiled) << QRect(20, 40, 10, 10) << 0.25;
+    QTest::newRow("top left") << int(RichText::TBackgroundPosition::TopLeft) << QRect(0, 0, 10, 10) << 0.0;
+    QTest::newRow("centred") << int(RichText::TBackgroundPosition::Centered) << QRect(387, 551, 10, 10) << 0.0;
+    QTest::newRow("stretched") << int(RichText::TBackgroundPosition::Stretched) << QRect(0, 0, 360, 70) << 0.25;
+}
+
+// The background picture on a printed page, at each of its positions, on
+// every page alike.
+void TestRichPrint::backgroundPictureAtItsPosition()
+{
+    QFETCH(int, position);
+    QFETCH(QRect, square);
+    QFETCH(double, redShare);
+    QImage picture(20, 20, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter(&picture).fillRect(0, 0, 10, 10, Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    std::unique_ptr<QTextDocument> doc = Paragraphs({QStringLiteral("One"), QStringLiteral("|Two")});
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    root.setProperty(RichText::DocumentBackgroundPicture, png);
+    root.setProperty(RichText::DocumentBackgroundPosition, position);
+    doc->rootFrame()->setFrameFormat(root);
+    const TRichPages pages(*doc, TRichPageSetup());
+    QCOMPARE(pages.PageCount(), 2);
+    for (int index = 0; index < 2; ++index) {
+        const QImage page = PageImage(pages, index, 96);
+        QCOMPARE(page.size(), QSize(794, 1123));
+        const QRect inner = square.adjusted(1, 1, -1, -1);
+        QCOMPARE(CountPixels(page, inner, Qt::red), inner.width() * inner.height());
+        const int red = CountPixels(page, page.rect(), Qt::red);
+        const int expected = redShare > 0 ? qRound(redShare * page.width() * page.height()) : 100;
+        QVERIFY2(qAbs(red - expected) <= expected / 10 + 25,
+                 qPrintable(QStringLiteral("%1 red pixels, %2 expected").arg(red).arg(expected)));
+    }
 }
 
 void TestRichPrint::printDialogIsSetUp()

@@ -191,6 +191,8 @@ private Q_SLOTS:
     void hyperlinks_data();
     void hyperlinks();
     void pageLayoutAndBackground();
+    void backgroundPosition_data();
+    void backgroundPosition();
     void horizontalLine();
     void insertAtCursor();
     void hostileInput_data();
@@ -851,6 +853,34 @@ void TestRtfReader::pageLayoutAndBackground()
     QVERIFY(!root.hasProperty(RichText::PageMarginLeftMm));
     QCOMPARE(root.property(RichText::DocumentBackgroundColor).value<QColor>(), QColor(0, 0, 255));
     QCOMPARE(root.property(RichText::DocumentBackgroundPicture).toByteArray(), png);
+    QCOMPARE(Text(*read.document), QStringLiteral("text"));
+}
+
+void TestRtfReader::backgroundPosition_data()
+{
+    QTest::addColumn<QByteArray>("words");
+    QTest::addColumn<QVariant>("position");
+    QTest::newRow("none: tiled") << QByteArray() << QVariant();
+    QTest::newRow("tiled") << QByteArray("\\kavrodocbgpos0") << QVariant();
+    QTest::newRow("centred") << QByteArray("\\kavrodocbgpos1") << QVariant(int(RichText::TBackgroundPosition::Centered));
+    QTest::newRow("stretched") << QByteArray("\\kavrodocbgpos2") << QVariant(int(RichText::TBackgroundPosition::Stretched));
+    QTest::newRow("top left") << QByteArray("\\kavrodocbgpos3") << QVariant(int(RichText::TBackgroundPosition::TopLeft));
+    QTest::newRow("unknown number") << QByteArray("\\kavrodocbgpos9") << QVariant();
+    QTest::newRow("negative") << QByteArray("\\kavrodocbgpos-2") << QVariant();
+}
+
+// The picture's position comes from our own background group; a number we do
+// not know leaves the picture tiled.
+void TestRtfReader::backgroundPosition()
+{
+    QFETCH(QByteArray, words);
+    QFETCH(QVariant, position);
+    const QByteArray png = ImageBytes("PNG");
+    const TRead read = Read(Wrap("{\\*\\kavrodocbg" + words + "{\\pict\\pngblip " + png.toHex() + "}}text"));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    const QTextFrameFormat root = read.document->rootFrame()->frameFormat();
+    QCOMPARE(root.property(RichText::DocumentBackgroundPicture).toByteArray(), png);
+    QCOMPARE(root.property(RichText::DocumentBackgroundPosition), position);
     QCOMPARE(Text(*read.document), QStringLiteral("text"));
 }
 

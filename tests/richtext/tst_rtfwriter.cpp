@@ -204,6 +204,13 @@ std::unique_ptr<QTextDocument> Case(const QString &name)
         root.setProperty(RichText::DocumentBackgroundPicture, RichSample::PngBytes());
         doc->rootFrame()->setFrameFormat(root);
         cursor.insertText(QStringLiteral("On a picture."), Body());
+    } else if (name == u"background picture centred") {
+        QTextFrameFormat root = doc->rootFrame()->frameFormat();
+        root.setProperty(RichText::DocumentBackgroundColor, QColor(240, 250, 255));
+        root.setProperty(RichText::DocumentBackgroundPicture, RichSample::JpegBytes());
+        root.setProperty(RichText::DocumentBackgroundPosition, int(RichText::TBackgroundPosition::Centered));
+        doc->rootFrame()->setFrameFormat(root);
+        cursor.insertText(QStringLiteral("Over a picture in the middle."), Body());
     } else if (name == u"table in a list's neighbourhood") {
         QTextListFormat bullets;
         bullets.setStyle(QTextListFormat::ListDisc);
@@ -341,6 +348,7 @@ void TestRtfWriter::roundTrip_data()
                              "superscript and subscript", "list styles and number texts",
                              "nested and consecutive lists", "picture of a kind without a blip",
                              "hyperlink beside text and another link", "background picture and Letter landscape",
+                             "background picture centred",
                              "table in a list's neighbourhood", "table as Qt makes it",
                              "table with a coloured border and columns in per cent"})
         QTest::newRow(name) << QString::fromLatin1(name);
