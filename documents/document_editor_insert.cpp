@@ -1,8 +1,10 @@
 // What the editor inserts at the caret: the client's merge fields, the
-// current date and time, the signature, pictures, lines and links.
+// current date and time, the signature, pictures, lines, links, symbols and
+// other documents; and the properties of the item at the caret.
 #include "document_editor.h"
 #include "ui_document_editor.h"
 
+#include "backgrounddialog.h"
 #include "client.h"
 #include "dialogs.h"
 #include "hyperlink_dialog.h"
@@ -10,6 +12,8 @@
 #include "propfrm.h"
 #include "richedit.h"
 #include "richediting.h"
+#include "richinsertfile.h"
+#include "symboldialog.h"
 
 #include <QFile>
 
@@ -36,6 +40,9 @@ void TfrmDocumentEditor::ConnectInsertCommands()
     connect(m_ui->Signature1, &QAction::triggered, this, [this] { InsertText(m_signature); });
     connect(m_ui->actInsertPicture, &QAction::triggered, this, &TfrmDocumentEditor::InsertPicture);
     connect(m_ui->actInsertHyperlink, &QAction::triggered, this, &TfrmDocumentEditor::InsertHyperlink);
+    connect(m_ui->actInsertFile, &QAction::triggered, this, [this] { RunInsertFileDialog(m_ui->reEditor); });
+    connect(m_ui->actInsertSymbol, &QAction::triggered, this, [this] { RunSymbolDialog(m_ui->reEditor); });
+    connect(m_ui->actBackground, &QAction::triggered, this, [this] { RunBackgroundDialog(m_ui->reEditor); });
     connect(m_ui->actObjectProperties, &QAction::triggered, this, &TfrmDocumentEditor::EditObjectProperties);
     connect(m_ui->actPopupProperties, &QAction::triggered, this, &TfrmDocumentEditor::EditObjectProperties);
     connect(m_ui->actInsertHLine, &QAction::triggered, this, [this] {

@@ -154,7 +154,9 @@ private Q_SLOTS:
         QTest::newRow("page break") << "actInsertPageBreak" << "Insert Page Break" << "Ctrl+Return" << true;
         QTest::newRow("bold") << "actBold" << "Bold" << "Ctrl+B" << true;
         QTest::newRow("object properties") << "actObjectProperties" << "Object Properties..." << "Alt+Return" << true;
-        QTest::newRow("paragraph dialog later") << "actParagraph" << "Paragraph..." << "" << false;
+        QTest::newRow("background") << "actBackground" << "Background..." << "" << true;
+        QTest::newRow("insert file") << "actInsertFile" << "File..." << "" << true;
+        QTest::newRow("symbol") << "actInsertSymbol" << "Symbol..." << "" << true;
         QTest::newRow("first merge field") << "Firstnames1" << "First names(s)" << "" << true;
         QTest::newRow("current time") << "Currenttime1" << "Current time" << "" << true;
     }
@@ -490,6 +492,23 @@ private Q_SLOTS:
         f.editor.PrintDocument();
         QCOMPARE(f.dialogs.Requests.size(), 1);
         QCOMPARE(f.dialogs.Requests[0].kind, QStringLiteral("exec"));
+    }
+
+    void insertFileAddsAnotherDocumentAtTheCaret()
+    {
+        TEditorFixture f;
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("closing.rtf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1\\ansi {\\b Kind regards}\\par}");
+        file.close();
+        f.Type(QStringLiteral("Dear Sir, "));
+        f.dialogs.FileAnswers << path;
+        f.ui().actInsertFile->trigger();
+        QVERIFY(f.dialogs.Messages().isEmpty());
+        QVERIFY(f.body().toPlainText().startsWith(QStringLiteral("Dear Sir, Kind regards")));
+        QCOMPARE(f.dialogs.Requests.last().title, QStringLiteral("Insert File"));
     }
 
     void aPictureThatCannotBeReadInsertsNothing()
