@@ -1,6 +1,7 @@
 #include "pageview.h"
 #include "pdftext.h"
 #include "richdecorations.h"
+#include "richlistbullet.h"
 #include "richpages.h"
 #include "richpreview.h"
 #include "richprint.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void pagesOfDocuments();
     void decorationsOnPrintedPages();
     void decorationsOnScreen();
+    void ownBulletsAreDrawnWhereQtDrawsItsOwn_data();
+    void ownBulletsAreDrawnWhereQtDrawsItsOwn();
     void printDialogIsSetUp();
     void printsEveryPageWithinTheMargins();
     void previewShowsPagesAndPrints();
@@ -319,6 +322,64 @@ void TestRichPrint::decorationsOnScreen()
     QCOMPARE(CountPixels(plain, plain.rect(), Qt::gray), 0);
     const QRectF broken = doc->documentLayout()->blockBoundingRect(doc->begin().next());
     QVERIFY(CountPixels(marked, QRect(0, broken.top() - 4, 420, 5), Qt::gray) > 20);
+}
+
+// Qt draws no marker for a bullet character of our own; the decorations
+// draw it left of the item's text, as Qt places its own bullets.
+void TestRichPrint::ownBulletsAreDrawnWhereQtDrawsItsOwn_data()
+{
+    QTest::addColumn<QString>("bullet");
+    QTest::addColumn<bool>("qtDraws");
+    QTest::newRow("Qt's disc") << QStringLiteral("\u2022") << true;
+    QTest::newRow("check mark") << QStringLiteral("\u2713") << false;
+    QTest::newRow("dash") << QStringLiteral("\u2013") << false;
+}
+
+void TestRichPrint::ownBulletsAreDrawnWhereQtDrawsItsOwn()
+{
+    QFETCH(QString, bullet);
+    QFETCH(bool, qtDraws);
+    QTextDocument doc;
+    doc.setTextWidth(400);
+    QTextCursor cursor(&doc);
+    QTextListFormat format;
+    RichListBullet::SetBullet(format, bullet);
+    format.setIndent(2);
+    cursor.createList(format);
+    QTextCharFormat red = Body();
+    red.setForeground(QColor(200, 0, 0));
+    cursor.insertText(QStringLiteral("Item"), red);
+
+    const auto draw = [&](bool decorations) {
+        QImage image(420, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QAbstractTextDocumentLayout::PaintContext context;
+        doc.documentLayout()->draw(&painter, context);
+        if (decorations)
+            TRichDecorations::Draw(painter, doc, QRectF(QPointF(0, 0), doc.documentLayout()->documentSize()));
+        return image;
+    };
+    // The marker stands in the list's indent, left of the text.
+    const QSizeF laidOut = doc.documentLayout()->documentSize();
+    QVERIFY(laidOut.height() > 0);
+    const QTextLine line = doc.begin().layout()->lineAt(0);
+    const QRectF text = line.naturalTextRect().translated(doc.documentLayout()->blockBoundingRect(doc.begin()).topLeft());
+    const QRect marker(0, int(text.top()), int(text.left()) - 1, int(text.height()));
+    const auto inked = [&](const QImage &image) {
+        int count = 0;
+        for (int y = marker.top(); y <= marker.bottom(); ++y) {
+            for (int x = marker.left(); x <= marker.right(); ++x)
+                count += QColor(image.pixel(x, y)).lightness() < 200;
+        }
+        return count;
+    };
+    QCOMPARE(inked(draw(false)) > 0, qtDraws);
+    QVERIFY(inked(draw(true)) > 0);
+    if (!qtDraws) {
+        // In the colour of the item's text.
+        QVERIFY(CountPixels(draw(true), marker, QColor(200, 0, 0)) > 0);
+    }
 }
 
 void TestRichPrint::printDialogIsSetUp()
