@@ -83,8 +83,13 @@ TfrmBullets::TfrmBullets(QWidget *parent)
                 {TListChoice::Number, QString(), numbering.Style});
 
     for (QListWidget *list : {m_ui->lstBullets, m_ui->lstNumbering}) {
-        connect(list, &QListWidget::currentItemChanged, this,
-                [this, list](QListWidgetItem *item) { ItemChosen(list, item); });
+        // Chosen by a click or the keyboard: the item a list makes current on
+        // getting the focus is not chosen.
+        connect(list, &QListWidget::itemSelectionChanged, this, [this, list] {
+            const QList<QListWidgetItem *> selected = list->selectedItems();
+            if (!selected.isEmpty())
+                ItemChosen(list, selected.first());
+        });
         connect(list, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
     }
     connect(m_ui->btnCharacter, &QPushButton::clicked, this, &TfrmBullets::ChooseCharacter);
@@ -153,8 +158,9 @@ void TfrmBullets::ShowChoice(const std::optional<TListChoice> &choice)
     for (QListWidget *list : {m_ui->lstBullets, m_ui->lstNumbering}) {
         const QSignalBlocker blocker(list);
         list->setCurrentItem(item && item->listWidget() == list ? item : nullptr);
-        if (!item || item->listWidget() != list)
-            list->clearSelection();
+        list->clearSelection();
+        if (item && item->listWidget() == list)
+            item->setSelected(true);
     }
     m_ui->tabPages->setCurrentWidget(choice && choice->Kind == TListChoice::Number ? m_ui->tabNumbering
                                                                                    : m_ui->tabBullets);
