@@ -89,6 +89,7 @@ const QList<TKeyInfo> ListKeys = {
     {K::ListIndent, QTextFormat::ListIndent, T::Int},
     {K::ListNumberPrefix, QTextFormat::ListNumberPrefix, T::Text},
     {K::ListNumberSuffix, QTextFormat::ListNumberSuffix, T::Text},
+    {K::ListBulletCharacter, RichText::ListBulletCharacter, T::Text},
 };
 
 const QList<TKeyInfo> FrameKeys = {

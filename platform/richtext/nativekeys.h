@@ -70,6 +70,7 @@ enum : quint16 {
     ListIndent = 71,
     ListNumberPrefix = 72,
     ListNumberSuffix = 73,
+    ListBulletCharacter = 74,
     // Frames and tables
     FrameBorder = 80,
     FrameBorderColor = 81,

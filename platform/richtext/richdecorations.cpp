@@ -1,8 +1,10 @@
 #include "richdecorations.h"
 
+#include "richlistbullet.h"
 #include "richtextproperties.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
@@ -13,7 +15,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextCursor>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
@@ -156,6 +160,41 @@ QPixmap BackgroundPixmap(const QByteArray &bytes)
     return pixmap;
 }
 
+// A bullet character of a list where Qt draws its own bullets: a space
+// before the first line's text, on its baseline, in the font and colour of
+// the paragraph's first character. Laid out for the document's paint
+// device, as Qt lays out its list numbers.
+void DrawOwnBullet(QPainter &painter, const QTextDocument &doc, const QTextBlock &block, const QRectF &view)
+{
+    const QTextLayout *layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return;
+    const QTextLine first = layout->lineAt(0);
+    const QPointF origin = doc.documentLayout()->blockBoundingRect(block).topLeft();
+    const QRectF line = first.rect().translated(origin);
+    if (line.bottom() <= view.top() + 0.5 || line.top() >= view.bottom() - 0.5)
+        return;
+    const QTextCharFormat format = QTextCursor(block).charFormat();
+    QPaintDevice *device = doc.documentLayout()->paintDevice();
+    QFont font = format.font();
+    if (device)
+        font = QFont(font, device);
+    QTextLayout marker(RichListBullet::Bullet(block.textList()->format()), font, device);
+    marker.beginLayout();
+    QTextLine markerLine = marker.createLine();
+    marker.endLayout();
+    if (!markerLine.isValid())
+        return;
+    const double space = QFontMetricsF(font, device).horizontalAdvance(u' ');
+    const QRectF text = first.naturalTextRect().translated(origin);
+    const double x = block.textDirection() == Qt::RightToLeft ? text.right() + space
+                                                               : text.left() - space - markerLine.naturalTextWidth();
+    const double baseline = line.top() + first.ascent();
+    const QBrush brush = format.foreground();
+    painter.setPen(brush.style() != Qt::NoBrush ? brush.color() : QColor(Qt::black));
+    marker.draw(&painter, QPointF(x, baseline - markerLine.ascent()));
+}
+
 void DrawPageBreakMark(QPainter &painter, const QRectF &lines, double pointScale)
 {
     QPen pen(Qt::gray, pointScale * 0.75, Qt::DashLine);
@@ -232,10 +271,13 @@ void TRichDecorations::Draw(QPainter &painter, const QTextDocument &doc, const Q
         const TBorder border = rule ? TBorder() : BorderOf(format, pointScale);
         const bool mark = (options & PageBreakMarks)
             && (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
-        if (!rule && border.IsEmpty() && !mark)
+        const bool bullet = block.textList() && RichListBullet::IsOwnBullet(block.textList()->format());
+        if (!rule && border.IsEmpty() && !mark && !bullet)
             continue;
         if (!block.isVisible())
             continue;
+        if (bullet)
+            DrawOwnBullet(painter, doc, block, view);
         const QRectF lines = LinesWithin(doc, block, view);
         if (lines.isNull())
             continue;

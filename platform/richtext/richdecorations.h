@@ -7,7 +7,8 @@ class QTextDocument;
 
 // What Qt does not draw of our documents, drawn in one place for the screen,
 // the printer and PDF alike: the document's background colour or picture,
-// paragraph borders, horizontal lines with their width and colour, and on
+// paragraph borders, horizontal lines with their width and colour, the
+// bullets of lists marked with characters Qt has no style for, and on
 // screen the marks of page breaks. Coordinates are those of the document's
 // layout, in the units of its paint device.
 class TRichDecorations

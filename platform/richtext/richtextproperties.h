@@ -61,6 +61,12 @@ enum TProperty {
     DocumentBackgroundColor,
     DocumentBackgroundPosition,
     DocumentBackgroundPicture,
+
+    // A bullet list marked with a character Qt does not draw itself (on
+    // QTextListFormat, a text of one character): the list's Qt style is then
+    // ListStyleUndefined, so Qt draws no marker, and TRichDecorations draws
+    // the character where Qt would have drawn its bullet.
+    ListBulletCharacter,
 };
 
 // Where the background picture stands on a page (or in the editor's window).

@@ -1,5 +1,6 @@
 #include "rtfdocumentbuilder.h"
 
+#include "richlistbullet.h"
 #include "richtextproperties.h"
 #include "rtfunits.h"
 
@@ -127,7 +128,8 @@ void TRtfDocumentBuilder::insert(QTextCursor &cursor, const TRtfParagraph &parag
 {
     QTextBlockFormat block = paragraph.block;
     QTextListFormat listFormat = paragraph.list.format;
-    const bool inList = !paragraph.list.key.isEmpty() && listFormat.style() != QTextListFormat::ListStyleUndefined;
+    const bool inList = !paragraph.list.key.isEmpty()
+        && (listFormat.style() != QTextListFormat::ListStyleUndefined || RichListBullet::IsOwnBullet(listFormat));
     if (inList) {
         // Qt indents list items by the list's level; RTF's indent includes it.
         const qreal listIndent = listFormat.indent() * cursor.document()->indentWidth();

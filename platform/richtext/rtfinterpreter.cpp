@@ -1,5 +1,6 @@
 #include "rtfinterpreter.h"
 
+#include "richlistbullet.h"
 #include "richtextproperties.h"
 #include "rtffield.h"
 #include "rtfunits.h"
@@ -810,7 +811,8 @@ void TRtfInterpreter::endParagraph(bool inCell, const TRtfParagraphState *proper
         // A change between bullets and a kind of number starts another list.
         paragraph.list.key = QStringLiteral("pn%1s%2").arg(m_oldListRun).arg(int(paragraph.list.format.style()));
     }
-    if (paragraph.list.format.style() == QTextListFormat::ListStyleUndefined)
+    if (paragraph.list.format.style() == QTextListFormat::ListStyleUndefined
+        && !RichListBullet::IsOwnBullet(paragraph.list.format))
         paragraph.list = TRtfListRef();
     if (paragraph.list.key.isEmpty() && !m_oldListText.isEmpty()) {
         const QString number = CleanText(m_oldListText);

@@ -1,5 +1,7 @@
 #include "rtflisttable.h"
 
+#include "richlistbullet.h"
+
 namespace {
 
 constexpr int MaxLevels = 9;
@@ -24,6 +26,21 @@ void SetNumberText(QTextListFormat &format, const QString &prefix, const QString
         format.setNumberPrefix(prefix);
     if (suffix != QLatin1String("."))
         format.setNumberSuffix(suffix);
+}
+
+// Qt's three bullets stand for their characters and for the symbol fonts'
+// codes of them; any other printable character is kept as the bullet.
+void SetBulletOf(QTextListFormat &format, const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const QTextListFormat::Style style = TRtfListTable::bulletStyle(trimmed);
+    const QChar first = trimmed.isEmpty() ? RichListBullet::Disc : trimmed.at(0);
+    const bool symbolFont = first.unicode() >= 0xE000 && first.unicode() <= 0xF8FF;
+    const bool disc = first == RichListBullet::Disc || first == QChar(0x00B7) || first == QChar(0x25CF);
+    if (style == QTextListFormat::ListDisc && !symbolFont && !disc && (first.isPrint() || first.isSurrogate()))
+        RichListBullet::SetBullet(format, trimmed);
+    else
+        format.setStyle(style);
 }
 
 } // namespace
@@ -75,7 +92,7 @@ QTextListFormat TRtfListTable::format(const TRtfListLevel &level, int indentLeve
         text = text.mid(1, length);
     }
     if (level.numberFormat == 23) {
-        format.setStyle(bulletStyle(text));
+        SetBulletOf(format, text);
         return format;
     }
     const QTextListFormat::Style style = NumberStyle(level.numberFormat);
@@ -103,7 +120,7 @@ QTextListFormat TRtfListTable::format(const TRtfOldNumbering &numbering)
     QTextListFormat format;
     format.setIndent(numbering.level + 1);
     if (numbering.bullet) {
-        format.setStyle(bulletStyle(numbering.before));
+        SetBulletOf(format, numbering.before);
         return format;
     }
     const QTextListFormat::Style style = NumberStyle(numbering.numberFormat);

@@ -1,5 +1,6 @@
 #include "rtfwriterlists.h"
 
+#include "richlistbullet.h"
 #include "rtfwriter.h"
 #include "rtfwriterwords.h"
 #include "rtfwritertables.h"
@@ -15,21 +16,6 @@ namespace {
 constexpr int Levels = 9;
 // Room between the number and the text, in twips.
 constexpr int Hanging = 360;
-
-QString Bullet(QTextListFormat::Style style)
-{
-    switch (style) {
-    case QTextListFormat::ListCircle: return QStringLiteral("\u25E6");
-    case QTextListFormat::ListSquare: return QStringLiteral("\u25AA");
-    default: return QStringLiteral("\u2022");
-    }
-}
-
-bool IsBullet(QTextListFormat::Style style)
-{
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-        || style == QTextListFormat::ListSquare;
-}
 
 // \levelnfc: the kind of number of a level.
 int NumberFormat(QTextListFormat::Style style)
@@ -59,18 +45,22 @@ int LeftIndent(const QTextDocument *doc, int level)
     return RtfWriterWords::Twips((level + 1) * doc->indentWidth());
 }
 
+QByteArray LengthByte(int length)
+{
+    return "\\'" + QByteArray::number(std::min(length, 255), 16).rightJustified(2, '0');
+}
+
 // \leveltext: its length as a character, then the text with \'0n for the number of level n.
 QByteArray LevelText(const QTextListFormat &format, int level)
 {
-    const QTextListFormat::Style style = format.style();
-    if (IsBullet(style))
-        return "{\\leveltext\\'01" + RtfEscapeText(Bullet(style)) + ";}{\\levelnumbers;}";
+    const QString bullet = RichListBullet::Bullet(format);
+    if (!bullet.isEmpty())
+        return "{\\leveltext" + LengthByte(int(bullet.size())) + RtfEscapeText(bullet) + ";}{\\levelnumbers;}";
     const QString prefix = format.numberPrefix();
     const QString suffix = Suffix(format);
     const int length = int(prefix.size() + 1 + suffix.size());
     const QByteArray placeholder = QByteArray("\\'0") + char('0' + level);
-    const QByteArray lengthByte = "\\'" + QByteArray::number(std::min(length, 255), 16).rightJustified(2, '0');
-    return "{\\leveltext" + lengthByte + RtfEscapeText(prefix) + placeholder + RtfEscapeText(suffix)
+    return "{\\leveltext" + LengthByte(length) + RtfEscapeText(prefix) + placeholder + RtfEscapeText(suffix)
            + ";}{\\levelnumbers\\'" + QByteArray::number(prefix.size() + 1, 16).rightJustified(2, '0') + ";}";
 }
 
@@ -116,11 +106,8 @@ QByteArray TRtfWriterLists::ParagraphWords(const QTextBlock &block, const QTextB
     QByteArray rtf = "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level) + "\\li"
                      + QByteArray::number(left) + "\\fi" + QByteArray::number(first);
 
-    const QTextListFormat::Style style = list->format().style();
-    QString marker;
-    if (IsBullet(style))
-        marker = Bullet(style);
-    else
+    QString marker = RichListBullet::Bullet(list->format());
+    if (marker.isEmpty())
         marker = list->itemText(block);
     const QTextCharFormat font = RtfWriterWords::FontOf(block.charFormat());
     rtf += "{\\pntext\\plain" + RtfWriterWords::Character(font, defaultSize, tables) + ' ' + RtfEscapeText(marker)

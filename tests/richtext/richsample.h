@@ -739,6 +739,10 @@ inline bool SameBlock(TComparison &c, TListMap &lists, const QTextBlock &a, cons
         if (fa.style() != fb.style())
             return c.Differ(where, QStringLiteral("list style"), QString::number(fa.style()),
                             QString::number(fb.style()));
+        if (fa.stringProperty(RichText::ListBulletCharacter) != fb.stringProperty(RichText::ListBulletCharacter))
+            return c.Differ(where, QStringLiteral("list bullet character"),
+                            fa.stringProperty(RichText::ListBulletCharacter),
+                            fb.stringProperty(RichText::ListBulletCharacter));
         if (fa.indent() != fb.indent())
             return c.Differ(where, QStringLiteral("list indent"), QString::number(fa.indent()),
                             QString::number(fb.indent()));

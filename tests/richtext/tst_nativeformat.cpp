@@ -2,6 +2,7 @@
 #include "nativekeys.h"
 #include "nativelayout.h"
 #include "nativestream.h"
+#include "richlistbullet.h"
 #include "richsample.h"
 #include "richtextproperties.h"
 #include "testmain.h"
@@ -324,6 +325,14 @@ void TestNativeFormat::structureRoundTrip_data()
         list.setNumberSuffix(QStringLiteral(")"));
         inner.insertList(list);
         inner.insertText(QStringLiteral("item"));
+    });
+    QTest::newRow("list with a bullet character of its own") << TBuilder([](QTextDocument &doc) {
+        QTextCursor cursor(&doc);
+        QTextListFormat format;
+        RichListBullet::SetBullet(format, QStringLiteral("\u2713"));
+        format.setIndent(3);
+        cursor.insertList(format);
+        cursor.insertText(QStringLiteral("ticked"));
     });
     QTest::newRow("one list around a table") << TBuilder([](QTextDocument &doc) {
         QTextCursor cursor(&doc);

@@ -1,6 +1,7 @@
 #include "pageview.h"
 #include "pdftext.h"
 #include "richdecorations.h"
+#include "richlistbullet.h"
 #include "richpages.h"
 #include "richpreview.h"
 #include "richprint.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void decorationsOnScreen();
     void backgroundPictureAtItsPosition_data();
     void backgroundPictureAtItsPosition();
+    void ownBulletsAreDrawnWhereQtDrawsItsOwn_data();
+    void ownBulletsAreDrawnWhereQtDrawsItsOwn();
     void printDialogIsSetUp();
     void printsEveryPageWithinTheMargins();
     void previewShowsPagesAndPrints();
@@ -368,6 +371,64 @@ void TestRichPrint::backgroundPictureAtItsPosition()
         const int expected = redShare > 0 ? qRound(redShare * page.width() * page.height()) : 100;
         QVERIFY2(qAbs(red - expected) <= expected / 10 + 25,
                  qPrintable(QStringLiteral("%1 red pixels, %2 expected").arg(red).arg(expected)));
+    }
+}
+
+// Qt draws no marker for a bullet character of our own; the decorations
+// draw it left of the item's text, as Qt places its own bullets.
+void TestRichPrint::ownBulletsAreDrawnWhereQtDrawsItsOwn_data()
+{
+    QTest::addColumn<QString>("bullet");
+    QTest::addColumn<bool>("qtDraws");
+    QTest::newRow("Qt's disc") << QStringLiteral("\u2022") << true;
+    QTest::newRow("check mark") << QStringLiteral("\u2713") << false;
+    QTest::newRow("dash") << QStringLiteral("\u2013") << false;
+}
+
+void TestRichPrint::ownBulletsAreDrawnWhereQtDrawsItsOwn()
+{
+    QFETCH(QString, bullet);
+    QFETCH(bool, qtDraws);
+    QTextDocument doc;
+    doc.setTextWidth(400);
+    QTextCursor cursor(&doc);
+    QTextListFormat format;
+    RichListBullet::SetBullet(format, bullet);
+    format.setIndent(2);
+    cursor.createList(format);
+    QTextCharFormat red = Body();
+    red.setForeground(QColor(200, 0, 0));
+    cursor.insertText(QStringLiteral("Item"), red);
+
+    const auto draw = [&](bool decorations) {
+        QImage image(420, 60, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QAbstractTextDocumentLayout::PaintContext context;
+        doc.documentLayout()->draw(&painter, context);
+        if (decorations)
+            TRichDecorations::Draw(painter, doc, QRectF(QPointF(0, 0), doc.documentLayout()->documentSize()));
+        return image;
+    };
+    // The marker stands in the list's indent, left of the text.
+    const QSizeF laidOut = doc.documentLayout()->documentSize();
+    QVERIFY(laidOut.height() > 0);
+    const QTextLine line = doc.begin().layout()->lineAt(0);
+    const QRectF text = line.naturalTextRect().translated(doc.documentLayout()->blockBoundingRect(doc.begin()).topLeft());
+    const QRect marker(0, int(text.top()), int(text.left()) - 1, int(text.height()));
+    const auto inked = [&](const QImage &image) {
+        int count = 0;
+        for (int y = marker.top(); y <= marker.bottom(); ++y) {
+            for (int x = marker.left(); x <= marker.right(); ++x)
+                count += QColor(image.pixel(x, y)).lightness() < 200;
+        }
+        return count;
+    };
+    QCOMPARE(inked(draw(false)) > 0, qtDraws);
+    QVERIFY(inked(draw(true)) > 0);
+    if (!qtDraws) {
+        // In the colour of the item's text.
+        QVERIFY(CountPixels(draw(true), marker, QColor(200, 0, 0)) > 0);
     }
 }
 

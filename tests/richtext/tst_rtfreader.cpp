@@ -175,6 +175,8 @@ private Q_SLOTS:
     void paragraphFormat();
     void pageBreaks();
     void lists();
+    void bulletCharacters_data();
+    void bulletCharacters();
     void oldNumbering();
     void listNumberAsTextWithoutList();
     void simpleTable();
@@ -445,6 +447,41 @@ void TestRtfReader::pageBreaks()
 }
 
 // ---------------------------------------------------------------- lists
+
+// Qt's own bullets stand for their characters and for the symbol fonts'
+// codes of them; any other character is kept as the list's bullet.
+void TestRtfReader::bulletCharacters_data()
+{
+    QTest::addColumn<QByteArray>("levelText");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("character");
+    const int own = QTextListFormat::ListStyleUndefined;
+    QTest::newRow("bullet") << QByteArray(R"(\u8226 ?)") << int(QTextListFormat::ListDisc) << "";
+    QTest::newRow("middle dot of a symbol font") << QByteArray(R"(\'b7)") << int(QTextListFormat::ListDisc) << "";
+    QTest::newRow("private code of a symbol font") << QByteArray(R"(\u-3913 ?)") << int(QTextListFormat::ListDisc) << "";
+    QTest::newRow("letter o") << QByteArray("o") << int(QTextListFormat::ListCircle) << "";
+    QTest::newRow("small square") << QByteArray(R"(\u9642 ?)") << int(QTextListFormat::ListSquare) << "";
+    QTest::newRow("en dash") << QByteArray(R"(\u8211 ?)") << own << "\u2013";
+    QTest::newRow("check mark") << QByteArray(R"(\u10003 ?)") << own << "\u2713";
+    QTest::newRow("hyphen") << QByteArray("-") << own << "-";
+}
+
+void TestRtfReader::bulletCharacters()
+{
+    QFETCH(QByteArray, levelText);
+    QFETCH(int, style);
+    QFETCH(QString, character);
+    const QByteArray rtf = Header + R"({\*\listtable{\list{\listlevel\levelnfc23{\leveltext\'01)" + levelText
+        + R"(;}{\levelnumbers;}}\listid1}})"
+          R"({\*\listoverridetable{\listoverride\listid1\ls1}})"
+          R"(\pard\ls1 item\par})";
+    const TRead read = Read(rtf);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    const QTextList *list = BlockOf(*read.document, QStringLiteral("item")).textList();
+    QVERIFY(list);
+    QCOMPARE(int(list->format().style()), style);
+    QCOMPARE(list->format().stringProperty(RichText::ListBulletCharacter), character);
+}
 
 void TestRtfReader::lists()
 {

@@ -1,3 +1,4 @@
+#include "richlistbullet.h"
 #include "richsample.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
@@ -162,6 +163,15 @@ std::unique_ptr<QTextDocument> Case(const QString &name)
         bracketed.setNumberPrefix(QStringLiteral("("));
         bracketed.setNumberSuffix(QStringLiteral(")"));
         AddListItems(cursor, bracketed, {QStringLiteral("first"), QStringLiteral("second")});
+    } else if (name == u"bullet characters of their own") {
+        cursor.insertText(QStringLiteral("Bullets:"), Body());
+        for (const QString &bullet : {QStringLiteral("\u2713"), QStringLiteral("\u2013"), QStringLiteral("\u27A2"),
+                                      QStringLiteral("\U0001F642"), QStringLiteral("\u25E6")}) {
+            QTextListFormat format;
+            RichListBullet::SetBullet(format, bullet);
+            format.setIndent(2);
+            AddListItems(cursor, format, {QStringLiteral("one"), QStringLiteral("two")});
+        }
     } else if (name == u"nested and consecutive lists") {
         QTextListFormat outer;
         outer.setStyle(QTextListFormat::ListDecimal);
@@ -345,7 +355,7 @@ void TestRtfWriter::roundTrip_data()
 {
     QTest::addColumn<QString>("name");
     for (const char *name : {"empty", "unicode and RTF's own characters", "tabs and line breaks",
-                             "superscript and subscript", "list styles and number texts",
+                             "superscript and subscript", "list styles and number texts", "bullet characters of their own",
                              "nested and consecutive lists", "picture of a kind without a blip",
                              "hyperlink beside text and another link", "background picture and Letter landscape",
                              "background picture centred",

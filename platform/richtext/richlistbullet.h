@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QTextListFormat>
+
+// The bullet character of a list. Qt draws three bullets itself (disc,
+// circle and square, shown here as •, ◦ and ▪); any other character is kept
+// in RichText::ListBulletCharacter on a list of no Qt style, and drawn by
+// TRichDecorations on screen, in print and in PDF.
+namespace RichListBullet {
+
+inline constexpr QChar Disc = QChar(0x2022);
+inline constexpr QChar Circle = QChar(0x25E6);
+inline constexpr QChar Square = QChar(0x25AA);
+
+// The character that marks each item; empty for a numbered list.
+QString Bullet(const QTextListFormat &format);
+// True when the list's marker is ours to draw, not Qt's.
+bool IsOwnBullet(const QTextListFormat &format);
+// Makes the format a bullet list of that character (its first character;
+// an empty text gives the disc); number texts go.
+void SetBullet(QTextListFormat &format, const QString &bullet);
+
+} // namespace RichListBullet
