@@ -9,6 +9,7 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
 
 namespace RichTableEditing {
 
@@ -132,12 +133,144 @@ void SetSide(QTextTableCellFormat &format, const TSide &side, double points)
         format.setProperty(side.QtBrush, QBrush(Qt::black));
 }
 
+// The cells that end in a row (or column); each merged cell once.
+QList<QTextTableCell> CellsEndingIn(const QTextTable &table, int index, bool row)
+{
+    QList<QTextTableCell> cells;
+    const int count = row ? table.columns() : table.rows();
+    for (int i = 0; i < count; ++i) {
+        const QTextTableCell cell = row ? table.cellAt(index, i) : table.cellAt(i, index);
+        const int end = row ? cell.row() + cell.rowSpan() - 1 : cell.column() + cell.columnSpan() - 1;
+        if (cell.isValid() && end == index && !cells.contains(cell))
+            cells.append(cell);
+    }
+    return cells;
+}
+
+// Rows below the last row of the cell; what ends in that row reaches over them.
+void AddRowsBelow(QTextTable &table, const QTextTableCell &cell, int count)
+{
+    const int last = cell.row() + cell.rowSpan() - 1;
+    const QList<QTextTableCell> ending = CellsEndingIn(table, last, true);
+    table.insertRows(last + 1, count);
+    for (const QTextTableCell &stretched : ending)
+        table.mergeCells(stretched.row(), stretched.column(), stretched.rowSpan() + count, stretched.columnSpan());
+}
+
+// Columns after one column that share its width; what ends in that column
+// reaches over them.
+void CutColumn(QTextTable &table, int column, const QList<double> &shares)
+{
+    const int count = int(shares.size()) - 1;
+    QTextTableFormat format = table.format();
+    QList<QTextLength> widths = format.columnWidthConstraints();
+    const QList<QTextTableCell> ending = CellsEndingIn(table, column, false);
+    table.insertColumns(column + 1, count);
+    for (const QTextTableCell &stretched : ending)
+        table.mergeCells(stretched.row(), stretched.column(), stretched.rowSpan(), stretched.columnSpan() + count);
+    if (widths.size() != table.columns() - count)
+        return;   // no widths of its own: Qt shares the room out
+    const QTextLength old = widths.at(column);
+    widths.remove(column);
+    for (int i = 0; i <= count; ++i) {
+        const QTextLength part = old.type() == QTextLength::VariableLength
+                                     ? old
+                                     : QTextLength(old.type(), old.rawValue() * shares.at(i));
+        widths.insert(column + i, part);
+    }
+    format = table.format();
+    format.setColumnWidthConstraints(widths);
+    table.setFormat(format);
+}
+
+// Where `parts` equal parts of the cell begin, as columns of the table once
+// its columns are cut at the parts' edges; the last entry is where it ends.
+QList<int> CutColumnsForParts(QTextTable &table, const QTextTableCell &cell, int parts)
+{
+    const int first = cell.column();
+    const int span = cell.columnSpan();
+    QList<QTextLength> widths = table.format().columnWidthConstraints();
+    if (widths.size() != table.columns())
+        widths = QList<QTextLength>(table.columns(), QTextLength());
+    // The edges of the old columns, measured where their widths are of one kind.
+    bool measured = widths.at(first).type() != QTextLength::VariableLength;
+    for (int i = first; i < first + span; ++i)
+        measured = measured && widths.at(i).type() == widths.at(first).type();
+    QList<double> edges{0};
+    for (int i = first; i < first + span; ++i)
+        edges.append(edges.last() + (measured ? std::max(widths.at(i).rawValue(), 1e-6) : 1.0));
+    const double total = edges.last();
+    const double near = total * 1e-6;
+    QList<double> cuts;
+    for (int part = 0; part <= parts; ++part)
+        cuts.append(total * part / parts);
+
+    // Each old column is cut where a part's edge falls inside it; right to
+    // left, so the columns still to cut keep their index.
+    for (int i = span - 1; i >= 0; --i) {
+        QList<double> points{edges.at(i)};
+        for (double cut : cuts) {
+            if (cut > edges.at(i) + near && cut < edges.at(i + 1) - near)
+                points.append(cut);
+        }
+        points.append(edges.at(i + 1));
+        if (points.size() <= 2)
+            continue;
+        QList<double> shares;
+        for (int k = 1; k < points.size(); ++k)
+            shares.append((points.at(k) - points.at(k - 1)) / (edges.at(i + 1) - edges.at(i)));
+        CutColumn(table, first + i, shares);
+    }
+    // The cut columns lie between the old edges and the parts' edges together.
+    QList<double> all = edges + cuts;
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end(), [&](double a, double b) { return b - a <= near; }), all.end());
+    QList<int> starts;
+    for (double cut : cuts) {
+        const auto at = std::find_if(all.cbegin(), all.cend(), [&](double edge) { return std::abs(edge - cut) <= near; });
+        starts.append(first + int(at - all.cbegin()));
+    }
+    return starts;
+}
+
+// The first row of each of `parts` parts of so many rows, and the row after.
+QList<int> RowStarts(int first, int span, int parts)
+{
+    QList<int> starts{first};
+    const int each = span / parts;
+    const int extra = span % parts;
+    for (int part = 0; part < parts; ++part)
+        starts.append(starts.last() + each + (part < extra ? 1 : 0));
+    return starts;
+}
+
+// Splits the cell that starts at a position into parts of rows and columns,
+// once the table has the rows and columns for them.
+void SplitCell(QTextTable &table, int position, int rows, int columns)
+{
+    QTextTableCell cell = table.cellAt(position);
+    const QList<int> columnStarts = CutColumnsForParts(table, cell, columns);
+    cell = table.cellAt(position);
+    const int row = cell.row();
+    const QList<int> rowStarts = RowStarts(row, cell.rowSpan(), rows);
+    // Qt puts the first row's new cells in the wrong place when one split
+    // takes both rows and columns apart: columns first, then the rows.
+    table.splitCell(row, cell.column(), cell.rowSpan(), 1);
+    table.splitCell(row, cell.column(), 1, 1);
+    for (int part = 0; part < rows; ++part) {
+        for (int column = 0; column < columns; ++column) {
+            const int height = rowStarts.at(part + 1) - rowStarts.at(part);
+            const int width = columnStarts.at(column + 1) - columnStarts.at(column);
+            if (height * width > 1)
+                table.mergeCells(rowStarts.at(part), columnStarts.at(column), height, width);
+        }
+    }
+}
+
 } // namespace
 
-QTextTable *InsertTable(QTextCursor &cursor, int rows, int columns)
+QTextTableFormat NewTableFormat(int columns)
 {
-    if (rows <= 0 || columns <= 0)
-        return nullptr;
     QTextTableFormat format;
     format.setWidth(QTextLength(QTextLength::PercentageLength, 100));
     format.setBorder(RtfUnits::QtUnitsFromPoints(BorderPoints));
@@ -146,8 +279,22 @@ QTextTable *InsertTable(QTextCursor &cursor, int rows, int columns)
     format.setBorderCollapse(true);
     format.setCellSpacing(0);
     format.setCellPadding(RtfUnits::QtUnitsFromPoints(PaddingPoints));
-    format.setColumnWidthConstraints(
-        QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
+    if (columns > 0) {
+        format.setColumnWidthConstraints(
+            QList<QTextLength>(columns, QTextLength(QTextLength::PercentageLength, 100.0 / columns)));
+    }
+    return format;
+}
+
+QTextTable *InsertTable(QTextCursor &cursor, int rows, int columns)
+{
+    return InsertTable(cursor, rows, columns, NewTableFormat(columns));
+}
+
+QTextTable *InsertTable(QTextCursor &cursor, int rows, int columns, const QTextTableFormat &format)
+{
+    if (rows <= 0 || columns <= 0)
+        return nullptr;
     TRichEditStep step(cursor);
     cursor.removeSelectedText();
     return cursor.insertTable(rows, columns, format);
@@ -305,17 +452,96 @@ bool SetCellBorders(QTextCursor &cursor, TCellBorder border)
     return true;
 }
 
-bool MergeCells(QTextCursor &cursor)
+QList<QTextTableCell> SelectedCells(const QTextCursor &cursor)
 {
-    QTextTable *table = cursor.currentTable();
+    const QTextTable *table = cursor.currentTable();
+    if (!table)
+        return {};
+    return CellsOf(*table, SelectedBlock(cursor, *table));
+}
+
+double CellBorderWidth(const QTextTableCellFormat &format, TCellBorder side, const QTextTable &table)
+{
+    return SideWidth(format, Sides[int(side)], table);
+}
+
+QColor CellBorderColor(const QTextTableCellFormat &format, TCellBorder side, const QTextTable &table)
+{
+    const int brush = Sides[int(side)].QtBrush;
+    if (format.hasProperty(brush) && format.brushProperty(brush).style() != Qt::NoBrush)
+        return format.brushProperty(brush).color();
+    const QBrush border = table.format().borderBrush();
+    return border.style() != Qt::NoBrush ? border.color() : QColor(Qt::black);
+}
+
+void SetCellBorder(QTextTableCellFormat &format, TCellBorder side, double points, const QColor &color)
+{
+    SetSide(format, Sides[int(side)], points);
+    if (color.isValid())
+        format.setProperty(Sides[int(side)].QtBrush, QBrush(color));
+}
+
+bool CanMergeCells(const QTextCursor &cursor)
+{
+    const QTextTable *table = cursor.currentTable();
     if (!table || !cursor.hasComplexSelection())
         return false;
-    const TCellBlock block = SelectedBlock(cursor, *table);
-    if (block.Rows * block.Columns < 2)
+    // Both ends in this very table, not one of them in a table nested in a cell.
+    QTextCursor anchor(cursor);
+    anchor.setPosition(cursor.anchor());
+    if (anchor.currentTable() != table)
         return false;
+    const TCellBlock block = SelectedBlock(cursor, *table);
+    const QList<QTextTableCell> cells = CellsOf(*table, block);
+    if (cells.size() < 2)
+        return false;
+    for (const QTextTableCell &cell : cells) {
+        if (cell.row() < block.FirstRow || cell.column() < block.FirstColumn
+            || cell.row() + cell.rowSpan() > block.FirstRow + block.Rows
+            || cell.column() + cell.columnSpan() > block.FirstColumn + block.Columns)
+            return false;
+    }
+    return true;
+}
+
+bool MergeCells(QTextCursor &cursor)
+{
+    if (!CanMergeCells(cursor))
+        return false;
+    QTextTable *table = cursor.currentTable();
+    const TCellBlock block = SelectedBlock(cursor, *table);
     TRichEditStep step(cursor);
     table->mergeCells(block.FirstRow, block.FirstColumn, block.Rows, block.Columns);
     PlaceIn(cursor, *table, block.FirstRow, block.FirstColumn);
+    return true;
+}
+
+bool SplitCells(QTextCursor &cursor, int rows, int columns)
+{
+    QTextTable *table = cursor.currentTable();
+    if (!table || rows < 1 || columns < 1 || rows > MaxSplit || columns > MaxSplit)
+        return false;
+    // Cursors at the cells' starts follow them while rows and columns come in.
+    QList<QTextCursor> starts;
+    for (const QTextTableCell &cell : SelectedCells(cursor))
+        starts.append(cell.firstCursorPosition());
+    if (starts.isEmpty())
+        return false;
+    TRichEditStep step(cursor);
+    // Every cell's columns are cut before any rows come in: Qt appends a
+    // column at the wrong place in a row whose cells all reach down into
+    // the next one, as they do over added rows.
+    for (const QTextCursor &start : starts)
+        CutColumnsForParts(*table, table->cellAt(start.position()), columns);
+    for (const QTextCursor &start : starts) {
+        const QTextTableCell cell = table->cellAt(start.position());
+        if (cell.rowSpan() < rows)
+            AddRowsBelow(*table, cell, rows - cell.rowSpan());
+    }
+    for (const QTextCursor &start : starts)
+        SplitCell(*table, start.position(), rows, columns);
+    cursor = starts.first();
+    cursor.clearSelection();
     return true;
 }
 

@@ -297,6 +297,7 @@ const QHash<QByteArray, TEntry> &Words()
         {"kavrotblcolv", {TRtfWord::Kavrotblcolv, false}},
         {"kavrotblcolp", {TRtfWord::Kavrotblcolp, false}},
         {"kavrotblcolf", {TRtfWord::Kavrotblcolf, false}},
+        {"kavrotblbg", {TRtfWord::Kavrotblbg, false}},
     };
     return words;
 }

@@ -291,6 +291,7 @@ enum class TRtfWord {
     Kavrotblcolv,
     Kavrotblcolp,
     Kavrotblcolf,
+    Kavrotblbg,
 };
 
 // The word of a control word's name, Unknown for all others; *destination

@@ -94,6 +94,8 @@ void ApplyOwnFormat(QTextTableFormat &format, const TRtfOwnTableFormat &own, int
         format.setBorderStyle(QTextFrameFormat::BorderStyle(own.borderStyle));
     format.setCellSpacing(RtfUnits::QtUnitsFromTwips(own.spacing));
     format.setBorderCollapse(own.collapse);
+    if (own.background.isValid())
+        format.setBackground(own.background);
     if (own.width.type() != QTextLength::VariableLength)
         format.setWidth(own.width);
     // Our column widths count only where the file's rows have as many columns.

@@ -850,6 +850,7 @@ void TRtfInterpreter::readOwnTableWord(TRtfWord word, TRtfParameter p)
         break;
     case TRtfWord::Kavrotblspc: f.spacing = std::clamp(p.or_(0), 0, 2000); break;
     case TRtfWord::Kavrotblcoll: f.collapse = p.on(); break;
+    case TRtfWord::Kavrotblbg: f.background = m_header.tables().color(p.or_(0)); break;
     case TRtfWord::Kavrotblwp:
         f.width = QTextLength(QTextLength::PercentageLength, std::clamp(p.or_(0), 0, 10000) / 100.0);
         break;

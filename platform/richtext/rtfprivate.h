@@ -26,7 +26,8 @@
 //   (twips), collapsed borders (0 or 1), the table's width where it has one
 //   (\kavrotblwp in hundredths of a percent or \kavrotblwf in twips) and one word per column width
 //   constraint, in column order: \kavrotblcolv (variable), \kavrotblcolp
-//   (hundredths of a percent), \kavrotblcolf (twips). Where the group stands
+//   (hundredths of a percent), \kavrotblcolf (twips), and the colour index
+//   of the table's background (\kavrotblbg, absent: none). Where the group stands
 //   (in the first row, like the name), the \trbrdr words of the table are
 //   only what other readers draw of that border, and our reader leaves them:
 //       {\*\kavrotbl\kavrotblbrdr15\kavrotblbrdrc1\kavrotblbrdrs3\kavrotblspc30
@@ -85,6 +86,7 @@ inline constexpr char TableWidthFixed[] = "kavrotblwf";
 inline constexpr char TableColumnVariable[] = "kavrotblcolv";
 inline constexpr char TableColumnPercent[] = "kavrotblcolp";
 inline constexpr char TableColumnFixed[] = "kavrotblcolf";
+inline constexpr char TableBackground[] = "kavrotblbg";
 
 // Picture vertical alignment (destination, parameter 0 baseline / 1 middle).
 inline constexpr char PictureVAlign[] = "kavropicvalign";

@@ -55,6 +55,7 @@ struct TRtfOwnTableFormat {
     bool collapse = true;
     QTextLength width;         // of the whole table; variable: not given
     QList<QTextLength> columns;
+    QColor background;         // invalid: none
 };
 
 struct TRtfTableCell {

@@ -289,6 +289,9 @@ QByteArray PrivateTableFormat(const QTextTableFormat &format, TRtfWriterTables &
     rtf += word(RtfPrivate::TableBorderStyle, int(format.borderStyle()));
     rtf += word(RtfPrivate::TableSpacing, Twips(format.cellSpacing()));
     rtf += word(RtfPrivate::TableCollapse, format.borderCollapse() ? 1 : 0);
+    const QColor background = BrushColor(format, QTextFormat::BackgroundBrush);
+    if (background.isValid())
+        rtf += word(RtfPrivate::TableBackground, tables.Color(background));
     const QTextLength width = format.width();
     if (width.type() == QTextLength::PercentageLength)
         rtf += word(RtfPrivate::TableWidthPercent, qRound(width.rawValue() * 100));

@@ -80,6 +80,40 @@ bool Run(TOperation operation, QTextCursor &cursor)
     return false;
 }
 
+// The table's grid, one line a row: each slot shows the first line of its
+// cell's text, an empty cell a letter of its own (cells merged in a row
+// join their first lines with a blank), so merged cells show as
+// the same name in several slots.
+QStringList Grid(const QTextTable &table)
+{
+    QStringList lines;
+    QList<QTextTableCell> empty;
+    for (int row = 0; row < table.rows(); ++row) {
+        QStringList slots;
+        for (int column = 0; column < table.columns(); ++column) {
+            const QTextTableCell cell = table.cellAt(row, column);
+            const QString text = cell.firstCursorPosition().block().text();
+            if (!text.isEmpty()) {
+                slots << text;
+                continue;
+            }
+            if (!empty.contains(cell))
+                empty.append(cell);
+            slots << QString(QChar(char16_t(u'a' + empty.indexOf(cell))));
+        }
+        lines << slots.join(u'|');
+    }
+    return lines;
+}
+
+QList<int> RoundedWidths(const QTextTable &table)
+{
+    QList<int> widths;
+    for (const QTextLength &length : table.format().columnWidthConstraints())
+        widths << qRound(length.rawValue());
+    return widths;
+}
+
 double PercentTotal(const QTextTable &table)
 {
     double total = 0;
@@ -106,6 +140,11 @@ private Q_SLOTS:
     void rowsAndColumns();
     void newRowTakesTheFormatOfItsNeighbour();
     void mergeCells();
+    void canMergeOnlyABlockOfWholeCells_data();
+    void canMergeOnlyABlockOfWholeCells();
+    void splitCells_data();
+    void splitCells();
+    void splitCellsRefusesCountsOutOfRange();
     void selectInTable_data();
     void selectInTable();
     void cellAlignment();
@@ -243,6 +282,136 @@ void TestRichTableEditing::mergeCells()
     QCOMPARE(fixture.Table->cellAt(0, 0).rowSpan(), 2);
 }
 
+void TestRichTableEditing::canMergeOnlyABlockOfWholeCells_data()
+{
+    QTest::addColumn<QRect>("merged"); // cells merged before, x column, y row; empty for none
+    QTest::addColumn<QRect>("cells");  // the selection from its top left to its bottom right cell
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("the caret's cell") << QRect() << QRect(1, 1, 1, 1) << false;
+    QTest::newRow("two cells of a row") << QRect() << QRect(0, 0, 2, 1) << true;
+    QTest::newRow("two cells of a column") << QRect() << QRect(2, 1, 1, 2) << true;
+    QTest::newRow("a block") << QRect() << QRect(0, 0, 3, 3) << true;
+    QTest::newRow("a merged cell alone") << QRect(0, 0, 2, 2) << QRect(0, 0, 1, 1) << false;
+    QTest::newRow("a merged cell and its neighbour") << QRect(0, 0, 2, 2) << QRect(0, 0, 3, 2) << true;
+    QTest::newRow("a merged cell reaching out") << QRect(1, 0, 1, 2) << QRect(0, 0, 3, 1) << false;
+}
+
+void TestRichTableEditing::canMergeOnlyABlockOfWholeCells()
+{
+    QFETCH(QRect, merged);
+    QFETCH(QRect, cells);
+    QFETCH(bool, allowed);
+    TFixture fixture(3, 3);
+    if (!merged.isNull())
+        fixture.Table->mergeCells(merged.y(), merged.x(), merged.height(), merged.width());
+    QTextCursor cursor = cells.width() * cells.height() == 1
+        ? fixture.In(cells.y(), cells.x())
+        : fixture.Cells(cells.top(), cells.left(), cells.bottom(), cells.right());
+    QCOMPARE(CanMergeCells(cursor), allowed);
+    const QStringList before = Grid(*fixture.Table);
+    QCOMPARE(MergeCells(cursor), allowed);
+    QCOMPARE(Grid(*fixture.Table) != before, allowed);
+
+    // Text selected within a cell, or from a cell out of the table, is no block.
+    QTextCursor text = fixture.In(1, 1);
+    text.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    QVERIFY(text.hasSelection());
+    QVERIFY(!CanMergeCells(text));
+    QTextCursor out = fixture.In(1, 1);
+    out.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QVERIFY(!CanMergeCells(out));
+    QVERIFY(!MergeCells(out));
+}
+
+void TestRichTableEditing::splitCells_data()
+{
+    QTest::addColumn<QRect>("merged"); // cells merged before; empty for none
+    QTest::addColumn<QRect>("cells");  // the caret's cell, or the selection
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QList<int>>("widths"); // percent of the table, rounded
+
+    QTest::newRow("a cell into two columns")
+        << QRect() << QRect(1, 1, 1, 1) << 1 << 2 << QStringList{"0,0|0,1|0,1|0,2", "1,0|1,1|a|1,2", "2,0|2,1|2,1|2,2"}
+        << QList<int>{33, 17, 17, 33};
+    QTest::newRow("a cell into two rows")
+        << QRect() << QRect(1, 1, 1, 1) << 2 << 1 << QStringList{"0,0|0,1|0,2", "1,0|1,1|1,2", "1,0|a|1,2", "2,0|2,1|2,2"}
+        << QList<int>{33, 33, 33};
+    QTest::newRow("a cell of the last column into two by three")
+        << QRect() << QRect(2, 0, 1, 1) << 2 << 3
+        << QStringList{"0,0|0,1|0,2|a|b", "0,0|0,1|c|d|e", "1,0|1,1|1,2|1,2|1,2", "2,0|2,1|2,2|2,2|2,2"}
+        << QList<int>{33, 33, 11, 11, 11};
+    QTest::newRow("a merged cell back into its cells")
+        << QRect(0, 0, 2, 2) << QRect(0, 0, 1, 1) << 2 << 2 << QStringList{"0,0 0,1|a|0,2", "b|c|1,2", "2,0|2,1|2,2"}
+        << QList<int>{33, 33, 33};
+    QTest::newRow("a merged cell into fewer rows")
+        << QRect(0, 0, 1, 3) << QRect(0, 0, 1, 1) << 2 << 1 << QStringList{"0,0|0,1|0,2", "0,0|1,1|1,2", "a|2,1|2,2"}
+        << QList<int>{33, 33, 33};
+    QTest::newRow("two merged columns into three")
+        << QRect(0, 0, 2, 1) << QRect(0, 0, 1, 1) << 1 << 3
+        << QStringList{"0,0 0,1|a|a|b|0,2", "1,0|1,0|1,1|1,1|1,2", "2,0|2,0|2,1|2,1|2,2"} << QList<int>{22, 11, 11, 22, 33};
+    QTest::newRow("each cell of a row into two rows")
+        << QRect() << QRect(0, 1, 3, 1) << 2 << 1 << QStringList{"0,0|0,1|0,2", "1,0|1,1|1,2", "a|b|c", "2,0|2,1|2,2"}
+        << QList<int>{33, 33, 33};
+    QTest::newRow("each cell of a row into two by two")
+        << QRect() << QRect(0, 1, 3, 1) << 2 << 2
+        << QStringList{"0,0|0,0|0,1|0,1|0,2|0,2", "1,0|a|1,1|b|1,2|c", "d|e|f|g|h|i", "2,0|2,0|2,1|2,1|2,2|2,2"}
+        << QList<int>{17, 17, 17, 17, 17, 17};
+    QTest::newRow("each cell of a column into two columns")
+        << QRect() << QRect(0, 0, 1, 2) << 1 << 2 << QStringList{"0,0|a|0,1|0,2", "1,0|b|1,1|1,2", "2,0|2,0|2,1|2,2"}
+        << QList<int>{17, 17, 33, 33};
+    QTest::newRow("one by one changes nothing")
+        << QRect() << QRect(1, 1, 1, 1) << 1 << 1 << QStringList{"0,0|0,1|0,2", "1,0|1,1|1,2", "2,0|2,1|2,2"}
+        << QList<int>{33, 33, 33};
+}
+
+void TestRichTableEditing::splitCells()
+{
+    QFETCH(QRect, merged);
+    QFETCH(QRect, cells);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(QStringList, grid);
+    QFETCH(QList<int>, widths);
+    TFixture fixture(3, 3);
+    QTextTableCell first = fixture.Table->cellAt(0, 0);
+    QTextTableCellFormat shaded = first.format().toTableCellFormat();
+    shaded.setBackground(QColor(200, 230, 255));
+    first.setFormat(shaded);
+    if (!merged.isNull())
+        fixture.Table->mergeCells(merged.y(), merged.x(), merged.height(), merged.width());
+    QTextCursor cursor = cells.width() * cells.height() == 1
+        ? fixture.In(cells.y(), cells.x())
+        : fixture.Cells(cells.top(), cells.left(), cells.bottom(), cells.right());
+    QVERIFY(SplitCells(cursor, rows, columns));
+    QCOMPARE(Grid(*fixture.Table), grid);
+    QCOMPARE(RoundedWidths(*fixture.Table), widths);
+    QCOMPARE(qRound(PercentTotal(*fixture.Table)), 100);
+    // The caret stays in the first part, which keeps the text.
+    QVERIFY(!cursor.hasSelection());
+    QCOMPARE(cursor.block().text(), fixture.Table->cellAt(cells.y(), cells.x()).firstCursorPosition().block().text());
+    // The parts of a cell look like it.
+    if (cells.topLeft() == QPoint(0, 0) && rows * columns > 1) {
+        const QTextTableCell part = fixture.Table->cellAt(rows > 1 ? 1 : 0, rows > 1 ? 0 : 1);
+        QCOMPARE(part.format().background().color(), QColor(200, 230, 255));
+    }
+}
+
+void TestRichTableEditing::splitCellsRefusesCountsOutOfRange()
+{
+    TFixture fixture(2, 2);
+    const QStringList before = Grid(*fixture.Table);
+    QTextCursor cursor = fixture.In(0, 0);
+    for (const QPoint counts : {QPoint(0, 1), QPoint(1, 0), QPoint(MaxSplit + 1, 1), QPoint(1, MaxSplit + 1)})
+        QVERIFY(!SplitCells(cursor, counts.x(), counts.y()));
+    QCOMPARE(Grid(*fixture.Table), before);
+    QVERIFY(!fixture.Doc->isUndoAvailable());
+    QVERIFY(SplitCells(cursor, MaxSplit, MaxSplit));
+    QCOMPARE(fixture.Table->rows(), MaxSplit + 1);
+    QCOMPARE(fixture.Table->columns(), MaxSplit + 1);
+}
+
 void TestRichTableEditing::selectInTable_data()
 {
     QTest::addColumn<TTableSelection>("what");
@@ -336,6 +505,9 @@ void TestRichTableEditing::nothingOutsideATable()
     QVERIFY(!AlignCellContents(outside, TCellAlignment::Top));
     QVERIFY(!SetCellBorders(outside, TCellBorder::All));
     QVERIFY(!MergeCells(outside));
+    QVERIFY(!CanMergeCells(outside));
+    QVERIFY(!SplitCells(outside, 2, 2));
+    QVERIFY(SelectedCells(outside).isEmpty());
     QVERIFY(!outside.hasSelection());
     QString difference;
     QVERIFY2(SameDocument(*fixture.Doc, *before, &difference), qPrintable(difference));
@@ -346,7 +518,7 @@ void TestRichTableEditing::eachCommandIsOneUndoStep_data()
 {
     QTest::addColumn<int>("command");
     const char *names[] = {"row above", "row below", "column left", "column right", "delete rows",
-                           "delete columns", "delete table", "align", "borders", "merge", "insert table"};
+                           "delete columns", "delete table", "align", "borders", "merge", "insert table", "split"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -365,8 +537,10 @@ void TestRichTableEditing::eachCommandIsOneUndoStep()
         QVERIFY(SetCellBorders(cursor, TCellBorder::None));
     else if (command == 9)
         QVERIFY(MergeCells(cursor));
-    else
+    else if (command == 10)
         QVERIFY(InsertTable(cursor, 2, 2));
+    else
+        QVERIFY(SplitCells(cursor, 2, 3));
     QString difference;
     QVERIFY2(!SameDocument(*fixture.Doc, *before, &difference), "the command changed nothing");
     fixture.Doc->undo();

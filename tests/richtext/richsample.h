@@ -620,6 +620,7 @@ inline QList<QPair<QString, QVariant>> TableProperties(const QTextTableFormat &f
         {QStringLiteral("table width kind"), int(f.width().type())},
         {QStringLiteral("table width"), f.width().rawValue()},
         {QStringLiteral("table border style"), int(f.borderStyle())},
+        {QStringLiteral("table background"), Value(f, QTextFormat::BackgroundBrush)},
     };
     const QList<QTextLength> widths = f.columnWidthConstraints();
     list += {QStringLiteral("column widths"), int(widths.size())};

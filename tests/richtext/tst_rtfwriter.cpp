@@ -267,6 +267,25 @@ std::unique_ptr<QTextDocument> Case(const QString &name)
                                           QTextLength(QTextLength::PercentageLength, 75)});
         QTextTable *table = cursor.insertTable(2, 2, format);
         table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("heading"), Body());
+    } else if (name == u"table with a background, a fixed width and spacing") {
+        QTextTableFormat format;
+        format.setBorder(4);
+        format.setBorderBrush(QColor(160, 0, 0));
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setCellSpacing(6);
+        format.setCellPadding(8);
+        format.setBorderCollapse(false);
+        format.setAlignment(Qt::AlignRight);
+        format.setBackground(QColor(255, 250, 220));
+        format.setWidth(QTextLength(QTextLength::FixedLength, 480));
+        QTextTable *table = cursor.insertTable(2, 2, format);
+        QTextTableCell cell = table->cellAt(1, 1);
+        QTextTableCellFormat cellFormat = cell.format().toTableCellFormat();
+        cellFormat.setBackground(QColor(220, 240, 255));
+        cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
+        RichSample::SetCellBorders(cellFormat, 3, 0, 1.5, 6, QColor(0, 128, 0));
+        cell.setFormat(cellFormat);
+        cell.firstCursorPosition().insertText(QStringLiteral("total"), Body());
     }
     return doc;
 }
@@ -360,7 +379,8 @@ void TestRtfWriter::roundTrip_data()
                              "hyperlink beside text and another link", "background picture and Letter landscape",
                              "background picture centred",
                              "table in a list's neighbourhood", "table as Qt makes it",
-                             "table with a coloured border and columns in per cent"})
+                             "table with a coloured border and columns in per cent",
+                             "table with a background, a fixed width and spacing"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
