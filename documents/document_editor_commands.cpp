@@ -3,13 +3,20 @@
 #include "document_editor.h"
 #include "ui_document_editor.h"
 
+#include "bulletsdialog.h"
 #include "dialogs.h"
 #include "findreplace.h"
+#include "inserttabledialog.h"
+#include "paragraphbordersdialog.h"
+#include "paragraphdialog.h"
 #include "pastespecial.h"
 #include "richedit.h"
 #include "richediting.h"
 #include "richtableediting.h"
 #include "richtextproperties.h"
+#include "splitcellsdialog.h"
+#include "symboldialog.h"
+#include "tablepropertiesdialog.h"
 
 #include <QActionGroup>
 #include <QClipboard>
@@ -109,6 +116,15 @@ void TfrmDocumentEditor::ConnectParagraphCommands()
             OnCursor(editor, [factor](QTextCursor &c) { RichEditing::SetLineSpacing(c, factor); });
         });
     }
+    connect(m_ui->actParagraph, &QAction::triggered, this, [this, editor] {
+        RunParagraphDialog(editor);
+        UpdateCommands();
+    });
+    connect(m_ui->actParagraphBorders, &QAction::triggered, this, [editor] { RunParagraphBordersDialog(editor); });
+    connect(m_ui->actBulletsNumbering, &QAction::triggered, this, [this, editor] {
+        RunBulletsDialog(editor, [this](const QFont &font) { return ChooseSymbol(this, font); });
+        UpdateCommands();
+    });
     connect(m_ui->actParagraphColor, &QAction::triggered, this, &TfrmDocumentEditor::ChooseParagraphColor);
     connect(m_ui->actFillColor, &QAction::triggered, this, &TfrmDocumentEditor::ChooseParagraphColor);
     connect(m_ui->actBackgroundColor, &QAction::triggered, this, &TfrmDocumentEditor::ChooseDocumentColor);
@@ -146,6 +162,15 @@ void TfrmDocumentEditor::ConnectTableCommands()
     command(m_ui->actCellBorderBottom, [](QTextCursor &c) { SetCellBorders(c, TCellBorder::Bottom); });
     command(m_ui->actCellBorderAll, [](QTextCursor &c) { SetCellBorders(c, TCellBorder::All); });
     command(m_ui->actCellBorderNone, [](QTextCursor &c) { SetCellBorders(c, TCellBorder::None); });
+    for (const auto &[action, run] : {std::pair{m_ui->actInsertTable, &RunInsertTableDialog},
+                                      std::pair{m_ui->actSplitCells, &RunSplitCellsDialog},
+                                      std::pair{m_ui->actTableProperties, &RunTablePropertiesDialog}}) {
+        connect(action, &QAction::triggered, this, [this, editor, run = run] {
+            run(editor);
+            editor->setFocus();
+            UpdateCommands();
+        });
+    }
     connect(m_ui->actShowGridLines, &QAction::toggled, editor, &TRichEdit::SetShowGridLines);
     connect(m_ui->actShowParagraphMarks, &QAction::toggled, editor, &TRichEdit::SetShowParagraphMarks);
 }
@@ -162,11 +187,11 @@ void TfrmDocumentEditor::UpdateCommands()
     const bool inTable = RichTableEditing::InTable(cursor);
     for (QAction *action : {m_ui->actInsertColumnLeft, m_ui->actInsertColumnRight, m_ui->actInsertRowAbove,
                             m_ui->actInsertRowBelow, m_ui->actDeleteRows, m_ui->actDeleteColumns,
-                            m_ui->actDeleteTable, m_ui->actMergeCells})
+                            m_ui->actDeleteTable, m_ui->actSplitCells, m_ui->actTableProperties})
         action->setEnabled(inTable);
     for (QMenu *menu : {m_ui->mnuTableSelect, m_ui->mnuCellAlign, m_ui->mnuCellBorders})
         menu->menuAction()->setEnabled(inTable);
-    m_ui->actMergeCells->setEnabled(inTable && cursor.hasComplexSelection());
+    m_ui->actMergeCells->setEnabled(RichTableEditing::CanMergeCells(cursor));
     m_ui->actRemovePageBreak->setEnabled(RichEditing::HasPageBreak(cursor));
     m_ui->actPaste->setEnabled(editor->canPaste());
     m_ui->actPasteSpecial->setEnabled(!editor->PasteFormats().isEmpty());

@@ -154,6 +154,9 @@ private Q_SLOTS:
         QTest::newRow("page break") << "actInsertPageBreak" << "Insert Page Break" << "Ctrl+Return" << true;
         QTest::newRow("bold") << "actBold" << "Bold" << "Ctrl+B" << true;
         QTest::newRow("object properties") << "actObjectProperties" << "Object Properties..." << "Alt+Return" << true;
+        QTest::newRow("paragraph") << "actParagraph" << "Paragraph..." << "" << true;
+        QTest::newRow("bullets and numbering") << "actBulletsNumbering" << "Bullets and Numbering..." << "" << true;
+        QTest::newRow("insert table") << "actInsertTable" << "Insert Table..." << "" << true;
         QTest::newRow("background") << "actBackground" << "Background..." << "" << true;
         QTest::newRow("insert file") << "actInsertFile" << "File..." << "" << true;
         QTest::newRow("symbol") << "actInsertSymbol" << "Symbol..." << "" << true;
@@ -174,6 +177,32 @@ private Q_SLOTS:
         QCOMPARE(found->shortcut().toString(), shortcut);
         QCOMPARE(found->isEnabled(), enabled);
         QVERIFY(!found->associatedObjects().isEmpty());
+    }
+
+    // Entries are disabled only where the caret's place rules them out, never for want of a window.
+    void onlyThePlaceOfTheCaretDisablesEntries()
+    {
+        TEditorFixture f;
+        const QSet<QString> byPlace{
+            "actUndo", "actRedo", "actCut", "actCopy", "actPaste", "actPasteSpecial", "actRemovePageBreak",
+            "actInsertColumnLeft", "actInsertColumnRight", "actInsertRowAbove", "actInsertRowBelow",
+            "actDeleteRows", "actDeleteColumns", "actDeleteTable", "actMergeCells", "actSplitCells",
+            "actTableProperties", "mnuTableSelect", "mnuCellAlign", "mnuCellBorders"};
+        QStringList disabled;
+        const std::function<void(QMenu *)> visit = [&](QMenu *menu) {
+            for (QAction *action : menu->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                const QString name = action->menu() ? action->menu()->objectName() : action->objectName();
+                if (!action->isEnabled() && !byPlace.contains(name))
+                    disabled << name;
+                if (action->menu())
+                    visit(action->menu());
+            }
+        };
+        for (QAction *top : f.ui().mnuMain->actions())
+            visit(top->menu());
+        QCOMPARE(disabled, QStringList());
     }
 
     void closingAnUntouchedDocumentAsksNothingAndStoresNothing()
@@ -552,7 +581,17 @@ private Q_SLOTS:
         QCOMPARE(table->rows(), 2);
         QCOMPARE(table->columns(), 3);
         QVERIFY(f.ui().actInsertRowBelow->isEnabled());
+        QVERIFY(f.ui().actTableProperties->isEnabled());
         QVERIFY(f.ui().mnuCellBorders->menuAction()->isEnabled());
+        // Merging needs a block of two or more whole cells.
+        QVERIFY(!f.ui().actMergeCells->isEnabled());
+        QTextCursor cells = f.body().textCursor();
+        cells.setPosition(table->cellAt(0, 0).firstPosition());
+        cells.setPosition(table->cellAt(0, 1).firstPosition(), QTextCursor::KeepAnchor);
+        f.body().setTextCursor(cells);
+        QVERIFY(f.ui().actMergeCells->isEnabled());
+        cells.setPosition(table->cellAt(0, 0).firstPosition());
+        f.body().setTextCursor(cells);
         f.ui().actInsertRowBelow->trigger();
         f.ui().actInsertColumnRight->trigger();
         QCOMPARE(table->rows(), 3);
