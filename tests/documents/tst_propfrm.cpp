@@ -1,14 +1,19 @@
+#include "nativeformat.h"
 #include "propfrm.h"
 #include "richediting.h"
 #include "richpicture.h"
 #include "richtableediting.h"
 #include "richtextproperties.h"
+#include "rtfreader.h"
+#include "rtfwriter.h"
+#include "trvpdf.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
 #include "ui_propfrm.h"
 
 #include "../richtext/richsample.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -268,6 +273,64 @@ private Q_SLOTS:
         QVERIFY(picture.PictureMiddle);
         QCOMPARE(picture.Picture.size(), QSize(40, 30));
         QCOMPARE(dialogs.Requests[1].title, QStringLiteral("Changing Image"));
+    }
+
+    // What the dialog sets survives our own format and RTF, and prints.
+    void propertiesSurviveSavingAndExport_data()
+    {
+        QTest::addColumn<QString>("through");
+        QTest::newRow("native format") << "native";
+        QTest::newRow("rtf") << "rtf";
+    }
+
+    void propertiesSurviveSavingAndExport()
+    {
+        QFETCH(QString, through);
+        TItems items;
+        const auto set = [&](int position, auto change) {
+            TRichItem item = RichItemProperties::ItemAt(items.At(position));
+            change(item);
+            QTextCursor cursor = items.At(position);
+            RichItemProperties::Apply(cursor, item);
+        };
+        set(items.table, [](TRichItem &i) { i.Name = "Scores"; i.Tag = "t1"; });
+        set(items.picture, [](TRichItem &i) { i.Name = "Logo"; i.Tag = "p1"; i.PictureMiddle = true; });
+        set(items.line, [](TRichItem &i) { i.LineWidth = 3; i.LineColor = QColor(0, 0x80, 0); i.Tag = "l1"; });
+        set(items.text, [](TRichItem &i) { i.Tag = "x1"; });
+
+        QTextDocument copy;
+        if (through == "native") {
+            TNativeReader reader;
+            QVERIFY(reader.Read(NativeBytes(items.doc), &copy));
+        } else {
+            QBuffer buffer;
+            buffer.open(QIODevice::ReadWrite);
+            TRtfWriter writer;
+            QVERIFY(writer.write(&buffer, &items.doc));
+            buffer.seek(0);
+            TRtfReader reader;
+            QVERIFY2(reader.read(&buffer, &copy), qPrintable(reader.errorString()));
+        }
+        const auto at = [&copy](int position) {
+            QTextCursor cursor(&copy);
+            cursor.setPosition(position);
+            return RichItemProperties::ItemAt(cursor);
+        };
+        QCOMPARE(at(items.table).Name, QStringLiteral("Scores"));
+        QCOMPARE(at(items.table).Tag, QStringLiteral("t1"));
+        QCOMPARE(at(items.picture).Name, QStringLiteral("Logo"));
+        QVERIFY(at(items.picture).PictureMiddle);
+        QCOMPARE(at(items.picture).PictureBytes, RichSample::PngBytes());
+        QCOMPARE(at(items.line).LineWidth, 3);
+        QCOMPARE(at(items.line).LineColor, QColor(0, 0x80, 0));
+        QCOMPARE(at(items.line).Tag, QStringLiteral("l1"));
+        QCOMPARE(at(items.text).Tag, QStringLiteral("x1"));
+
+        QTemporaryDir folder;
+        TRichViewPDF pdf;
+        QVERIFY(TNativeReader().Read(NativeBytes(copy), &pdf.RichView()));
+        pdf.Export(folder.filePath(QStringLiteral("items.pdf")));
+        QVERIFY(QFileInfo(folder.filePath(QStringLiteral("items.pdf"))).size() > 0);
     }
 };
 
