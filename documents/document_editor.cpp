@@ -7,7 +7,9 @@
 #include "findreplace.h"
 #include "letter.h"
 #include "officeconverter.h"
+#include "richdecorations.h"
 #include "richedit.h"
+#include "richpages.h"
 #include "ruler.h"
 
 #include <QLabel>
@@ -67,9 +69,20 @@ bool TfrmDocumentEditor::IsModified() const
 void TfrmDocumentEditor::ClearEditor()
 {
     m_ui->reEditor->Clear();
+    FitTextToPage();
     ShowModified(false);
     CharFormatChanged(m_ui->reEditor->currentCharFormat());
     UpdateCommands();
+}
+
+// Lines break on screen where they break on paper: the text is as wide as
+// the page between its margins, whatever the width of the window.
+void TfrmDocumentEditor::FitTextToPage()
+{
+    const TRichPageSetup setup = TRichPageSetup::OfDocument(*m_ui->reEditor->document());
+    const double textMm = setup.PaperMm.width() - setup.MarginsMm.left() - setup.MarginsMm.right();
+    m_ui->reEditor->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    m_ui->reEditor->setLineWrapColumnOrWidth(qMax(1, qRound(textMm / 25.4 * RichFormatDpi())));
 }
 
 void TfrmDocumentEditor::BodyChanged()
@@ -109,6 +122,7 @@ void TfrmDocumentEditor::LoadDocument(TLetter *letter)
 
     QString error;
     const bool read = m_ui->reEditor->LoadNative(letter->file, &error);
+    FitTextToPage();
     ShowModified(false);
     CharFormatChanged(m_ui->reEditor->currentCharFormat());
     UpdateCommands();

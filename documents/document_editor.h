@@ -75,6 +75,7 @@ private:
 
     // The body and its state.
     void ClearEditor();
+    void FitTextToPage();
     void BodyChanged();
     void ShowModified(bool modified);
     bool MayClose();

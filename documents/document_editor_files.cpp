@@ -113,6 +113,7 @@ void TfrmDocumentEditor::mitOpenClick()
         ShowFileError();
     }
     // The body was replaced: it differs from the row whatever was read.
+    FitTextToPage();
     editor->document()->clearUndoRedoStacks();
     editor->document()->setModified(true);
     ShowModified(true);
@@ -217,6 +218,7 @@ void TfrmDocumentEditor::PageSetup()
     format.setProperty(RichText::PageMarginBottomMm, margins.bottom());
     format.setProperty(RichText::PageLandscape, layout.orientation() == QPageLayout::Landscape);
     doc->rootFrame()->setFrameFormat(format);
+    FitTextToPage();
     // The page layout is saved with the body, so it counts as a change.
     doc->setModified(true);
     ShowModified(true);

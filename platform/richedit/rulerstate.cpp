@@ -26,11 +26,6 @@ double Bounded(double low, double value, double high)
     return std::clamp(value, low, std::max(low, high));
 }
 
-double MarginMm(const QTextFrameFormat &root, int property)
-{
-    return root.hasProperty(property) ? root.doubleProperty(property) : TRulerState::DefaultMarginMm;
-}
-
 // The text column of the root frame: the editor's text width less the document margin.
 void RootColumn(const QTextEdit &editor, double *left, double *width)
 {
@@ -108,9 +103,9 @@ TRulerState TRulerState::Of(const QTextEdit &editor, const QWidget &ruler)
     state.Origin = viewport.x() + left - editor.horizontalScrollBar()->value();
     state.ColumnWidth = std::max(0.0, width);
 
+    // The page as it prints: the document's paper and margins, A4 with 20 mm for what it does not set.
     const TRichPageSetup page = TRichPageSetup::OfDocument(doc);
-    const QTextFrameFormat root = doc.rootFrame()->frameFormat();
-    const double marginsMm = MarginMm(root, RichText::PageMarginLeftMm) + MarginMm(root, RichText::PageMarginRightMm);
+    const double marginsMm = page.MarginsMm.left() + page.MarginsMm.right();
     state.PageTextWidth = std::max(0.0, (page.PaperMm.width() - marginsMm) * UnitsPerMm);
 
     const QTextBlockFormat format = block.blockFormat();

@@ -14,8 +14,6 @@ struct TRulerState
 {
     // Keeps some text between the left and the right indent.
     static constexpr double MinTextWidth = 18;
-    // The margins the ruler measures the page with where the document sets none.
-    static constexpr double DefaultMarginMm = 25.4;
 
     double Origin = 0;          // ruler x of the text column's left edge
     double ColumnWidth = 0;     // the text column as the editor wraps it

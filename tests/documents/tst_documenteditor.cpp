@@ -5,6 +5,7 @@
 #include "letter.h"
 #include "nativeformat.h"
 #include "query.h"
+#include "richdecorations.h"
 #include "richedit.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
@@ -122,6 +123,9 @@ private Q_SLOTS:
         QCOMPARE(f.ui().cmbFontSize->currentText(), QStringLiteral("12"));
         QVERIFY(f.ui().reEditor->isVisible());
         QVERIFY(f.ui().reEditor->hasFocus());
+        // Lines break where they break on A4 paper with 20 mm margins.
+        QCOMPARE(f.ui().reEditor->lineWrapMode(), QTextEdit::FixedPixelWidth);
+        QCOMPARE(f.ui().reEditor->lineWrapColumnOrWidth(), qRound(170 / 25.4 * RichFormatDpi()));
         auto *ruler = f.editor.findChild<QWidget *>(QStringLiteral("rulEditor"));
         QVERIFY(ruler && ruler->isVisible());
         QVERIFY(ruler->geometry().bottom() <= f.ui().reEditor->geometry().top());

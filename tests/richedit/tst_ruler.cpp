@@ -459,11 +459,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QVariantMap>("layout");
         QTest::addColumn<double>("widthMm");
-        QTest::newRow("new document: A4 with 2.54 cm margins") << QVariantMap() << 210 - 2 * 25.4;
+        QTest::newRow("new document: A4 with 20 mm margins, as it prints") << QVariantMap() << 210.0 - 2 * 20;
         QTest::newRow("margins of the document") << QVariantMap {{"left", 10.0}, {"right", 30.0}} << 170.0;
-        QTest::newRow("one margin set") << QVariantMap {{"left", 20.0}} << 210 - 20 - 25.4;
+        QTest::newRow("one margin set") << QVariantMap {{"left", 10.0}} << 210.0 - 10 - 20;
         QTest::newRow("letter landscape") << QVariantMap {{"width", 215.9}, {"height", 279.4}, {"landscape", true}}
-                                          << 279.4 - 2 * 25.4;
+                                          << 279.4 - 2 * 20;
     }
 
     // The white part of the scale is the page's width between its margins.
