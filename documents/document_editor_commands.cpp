@@ -206,9 +206,8 @@ void TfrmDocumentEditor::UpdateCommands()
     m_ui->actJustify->setChecked(alignment == Qt::AlignJustify);
     m_ui->actAlignLeft->setChecked(!(alignment & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify)));
     const QTextList *list = cursor.currentList();
-    const QTextListFormat::Style style = list ? list->format().style() : QTextListFormat::ListStyleUndefined;
-    m_ui->actBullets->setChecked(list && style == QTextListFormat::ListDisc);
-    m_ui->actNumbering->setChecked(list && style == QTextListFormat::ListDecimal);
+    m_ui->actBullets->setChecked(list && RichEditing::IsSameKindOfList(list->format(), QTextListFormat::ListDisc));
+    m_ui->actNumbering->setChecked(list && RichEditing::IsSameKindOfList(list->format(), QTextListFormat::ListDecimal));
     m_ui->actWordWrap->setChecked(RichEditing::WordWrap(cursor));
     const double spacing = cursor.blockFormat().doubleProperty(RichText::LineSpacingFactor);
     m_ui->act15Spacing->setChecked(qFuzzyCompare(spacing, 1.5));

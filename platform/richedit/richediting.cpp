@@ -1,5 +1,7 @@
 #include "richediting.h"
 
+#include "richlistbullet.h"
+
 #include "richeditstep.h"
 #include "richselection.h"
 #include "richtextproperties.h"
@@ -222,11 +224,26 @@ void SetAlignment(QTextCursor &cursor, Qt::Alignment alignment)
     MergeBlocks(cursor, format);
 }
 
+bool IsBulletList(const QTextListFormat &format)
+{
+    const QTextListFormat::Style style = format.style();
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+           || style == QTextListFormat::ListSquare || RichListBullet::IsOwnBullet(format);
+}
+
+bool IsSameKindOfList(const QTextListFormat &format, QTextListFormat::Style style)
+{
+    const bool bullets = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+                         || style == QTextListFormat::ListSquare;
+    return bullets ? IsBulletList(format) : !IsBulletList(format) && format.style() != QTextListFormat::ListStyleUndefined;
+}
+
 void ToggleList(QTextCursor &cursor, QTextListFormat::Style style)
 {
     const QList<QTextBlock> blocks = RichSelection::Blocks(cursor);
+    // Bullets of any character count as bullets, numbers of any kind as numbers.
     const bool listed = std::all_of(blocks.begin(), blocks.end(), [style](const QTextBlock &block) {
-        return block.textList() && block.textList()->format().style() == style;
+        return block.textList() && IsSameKindOfList(block.textList()->format(), style);
     });
     TRichEditStep step(cursor);
     if (!listed) {

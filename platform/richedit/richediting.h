@@ -39,6 +39,11 @@ void SetAlignment(QTextCursor &cursor, Qt::Alignment alignment);
 // bullets, ListDecimal for numbering); when they all are in a list of that
 // style already, takes them out of it.
 void ToggleList(QTextCursor &cursor, QTextListFormat::Style style);
+// Whether a list shows bullets (of any character) rather than numbers, and
+// whether it is of the kind a style names: a bullet style matches every
+// bullet list, a numbering style every numbered one.
+bool IsBulletList(const QTextListFormat &format);
+bool IsSameKindOfList(const QTextListFormat &format, QTextListFormat::Style style);
 
 // Moves each selected paragraph's left indent one step (+1 or -1) of
 // IndentStep, within 0 and MaxIndent.

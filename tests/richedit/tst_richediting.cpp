@@ -1,6 +1,7 @@
 #include "../richtext/richsample.h"
 #include "nativeformat.h"
 #include "richediting.h"
+#include "richlistbullet.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -293,6 +294,19 @@ void TestRichEditing::listsToggle()
     QVERIFY(!first.textList());
     QVERIFY(!second.textList());
     QCOMPARE(first.blockFormat().indent(), 0);
+
+    // The Bullets button takes away bullets of any character, and Numbering any kind of numbers.
+    const std::pair<QTextListFormat::Style, QTextListFormat> lists[] = {
+        {QTextListFormat::ListDisc, [] { QTextListFormat f; RichListBullet::SetBullet(f, QStringLiteral("\u2713")); return f; }()},
+        {QTextListFormat::ListDisc, [] { QTextListFormat f; f.setStyle(QTextListFormat::ListSquare); return f; }()},
+        {QTextListFormat::ListDecimal, [] { QTextListFormat f; f.setStyle(QTextListFormat::ListUpperRoman); return f; }()},
+    };
+    for (const auto &[button, format] : lists) {
+        QTextCursor(first).createList(format)->add(second);
+        ToggleList(cursor, button);
+        QVERIFY(!first.textList());
+        QVERIFY(!second.textList());
+    }
 }
 
 void TestRichEditing::paragraphPropertiesSurviveRtfAndNative_data()
