@@ -1,7 +1,16 @@
 #include "letter.h"
 
+#include "blobstream.h"
+#include "connection.h"
+#include "errors.h"
+#include "savefile.h"
+#include "statement.h"
 #include "storedlines.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
 #include <QScopeGuard>
 
 int LetterTypeIndex(int type)
@@ -33,6 +42,16 @@ QString CategoriesText(const QStringList &names)
     for (const QString &name : names)
         text += name + QStringLiteral("\r\n");
     return text;
+}
+
+void CheckStorableSize(TConnection &conn, const QString &path, qint64 size)
+{
+    const qint64 limit = MaxBlobSize(conn);
+    if (size <= limit)
+        return;
+    const QLocale locale;
+    throw EFileError(QStringLiteral("The file \"%1\" is too big to store: it has %2 bytes, and the largest file that can be stored has %3 bytes.")
+                         .arg(QDir::toNativeSeparators(path), locale.toString(size), locale.toString(limit)));
 }
 
 TLetter::TLetter(TConnection &conn, int clientid)
@@ -124,4 +143,67 @@ QString TLetter::GetCategories(TConnection &conn, int type)
     if (query.Eof())
         return {};
     return query.FieldByName(QStringLiteral("categories")).AsString();
+}
+
+void TLetter::UpdateFromFile(const QString &desc, const QString &category, const QString &letter, int type,
+                             TDateTime date, const QString &path)
+{
+    TConnection &conn = Connection();
+    QFile source(path);
+    if (!path.isEmpty()) {
+        if (!source.open(QIODevice::ReadOnly))
+            throw EFileError(QStringLiteral("Cannot open file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(path), source.errorString()));
+        CheckStorableSize(conn, path, source.size());
+    }
+
+    TTransaction transaction(conn);
+    bool exists = false;
+    {
+        TStatement find(conn.Handle(), QStringLiteral("SELECT id FROM letters WHERE id = ?"), {Id});
+        exists = Id > 0 && find.Step();
+    }
+    const QVariantList values{clientid, desc, type, category, date, letter};
+    if (!exists) {
+        conn.Execute(QStringLiteral("INSERT INTO letters (clientid, \"desc\", type, category, date, letter, Source, file) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 1, zeroblob(0))"),
+                     values);
+    } else {
+        conn.Execute(QStringLiteral("UPDATE letters SET clientid = ?, \"desc\" = ?, type = ?, category = ?, date = ?, "
+                                    "letter = ?, Source = 1 WHERE id = ?"),
+                     values + QVariantList{Id});
+    }
+    const qint64 rowid = exists ? Id : conn.LastInsertId();
+    if (source.isOpen()) {
+        // The row makes room for the whole file, which is then written into it piece by piece.
+        conn.Execute(QStringLiteral("UPDATE letters SET file = zeroblob(?) WHERE id = ?"), {source.size(), rowid});
+        TBlobStream blob(conn, QStringLiteral("letters"), QStringLiteral("file"), rowid, TBlobStream::TMode::Write);
+        blob.CopyFrom(source, path);
+    }
+    transaction.Commit();
+    Id = int(rowid);
+}
+
+void TLetter::ExportToFile(const QString &path)
+{
+    TConnection &conn = Connection();
+    bool stored = false;
+    if (Id > 0) {
+        TStatement find(conn.Handle(), QStringLiteral("SELECT id FROM letters WHERE id = ? AND file IS NOT NULL"), {Id});
+        stored = find.Step();
+    }
+    if (!stored) {
+        SaveWholeFile(path, file);
+        return;
+    }
+    const QString name = QDir::toNativeSeparators(path);
+    QSaveFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        throw EFileError(QStringLiteral("Cannot create file \"%1\". %2").arg(name, target.errorString()));
+    {
+        TBlobStream blob(conn, QStringLiteral("letters"), QStringLiteral("file"), Id, TBlobStream::TMode::Read);
+        blob.CopyTo(target, path);
+    }
+    if (!target.commit())
+        throw EFileError(QStringLiteral("Cannot write file \"%1\". %2").arg(name, target.errorString()));
 }

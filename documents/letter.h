@@ -26,6 +26,10 @@ QStringList CategoryNames(const QString &categories);
 // The stored form of a category list: each name followed by CR LF.
 QString CategoriesText(const QStringList &names);
 
+// Throws EFileError naming the file, its size and the limit when a file of
+// `size` bytes is too big for the database to store.
+void CheckStorableSize(TConnection &conn, const QString &path, qint64 size);
+
 // A document: a row of "letters", either written in the editor (`file` holds
 // the native document format) or imported from a file (`file` holds the
 // file's bytes unchanged, `letter` its name without folder).
@@ -44,6 +48,17 @@ public:
     // taken into Id, so that every later save overwrites that one row.
     void Update(const QString &desc, const QString &category, const QString &letter, int type,
                 int source, TDateTime date, const QByteArray &bytes);
+    // Stores an external file (source 1) like Update, but reads its bytes from
+    // `path` piece by piece straight into the row, so that a large file is
+    // never held in memory whole. An empty path keeps the bytes the row has.
+    // All or nothing: a file that cannot be read stores nothing. Throws
+    // EFileError (also for a file too big to store) or EDatabaseError.
+    void UpdateFromFile(const QString &desc, const QString &category, const QString &letter, int type,
+                        TDateTime date, const QString &path);
+    // Writes the row's bytes to `path`, streamed from the row, or the buffer
+    // `file` for a record not stored. The file is replaced only once every
+    // byte is written. Throws EFileError or EDatabaseError.
+    void ExportToFile(const QString &path);
     // Reads the row; an id without a row gives Id 0 and empty values.
     void Load(int id);
     // Deletes the row, if there is one.
