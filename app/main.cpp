@@ -106,7 +106,7 @@ void TfrmMain::ConnectMenus()
     GuardedConnect(ui.mnuNewClientDocumentImport, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgDocuments);
-        m_records->ImportDocument();
+        ImportExternalFile(m_conn, m_records->ClientId(), this);
     });
     GuardedConnect(ui.mnuNewClientSession, &QAction::triggered, this, [this] {
         ShowRecords();

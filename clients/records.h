@@ -72,8 +72,6 @@ public:
 
     // Entry points of the main window's "File" > "New" menu.
     void NewClient();
-    void NewDocument();
-    void ImportDocument();
     void NewSession();
     void NewNote();
     // Refreshes what depends on the options.

@@ -211,8 +211,6 @@ void TfmeRecords::lvNotesClick()
         m_ui->memNoteViewer->setPlainText(FromStoredLines(row->Data.toString()));
 }
 
-void TfmeRecords::NewDocument() {}
-void TfmeRecords::ImportDocument() {}
 
 void TfmeRecords::RefreshAll()
 {

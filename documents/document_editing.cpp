@@ -3,6 +3,7 @@
 #include "client.h"
 #include "dialogs.h"
 #include "document_editor.h"
+#include "FileAttach.h"
 #include "letter.h"
 
 void EditNewDocument(TConnection &conn, const QString &signature, TClient *client, QWidget *parent)
@@ -16,4 +17,11 @@ void EditNewDocument(TConnection &conn, const QString &signature, TClient *clien
     editor.DisableMergeFields(!forClient);
     editor.Letter = &letter;
     Dialogs().Exec(editor);
+}
+
+void ImportExternalFile(TConnection &conn, int clientid, QWidget *parent)
+{
+    TfrmFileAttach dialog(conn, parent);
+    dialog.NewImport(clientid);
+    Dialogs().Exec(dialog);
 }

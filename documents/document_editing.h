@@ -9,3 +9,7 @@ class TConnection;
 // document belongs to that client and offers its merge fields; otherwise it
 // is a general document. The row is added by the editor's first Save.
 void EditNewDocument(TConnection &conn, const QString &signature, TClient *client, QWidget *parent);
+
+// Imports a file unchanged as a document of the client (or a general
+// document for 0), through the external-file dialog, modally.
+void ImportExternalFile(TConnection &conn, int clientid, QWidget *parent);

@@ -20,5 +20,9 @@ void TfmeReports::NewDocument()
     EditNewDocument(m_conn, m_settings.Signature, nullptr, this);
     RefreshList();
 }
-void TfmeReports::ImportDocument() {}
+void TfmeReports::ImportDocument()
+{
+    ImportExternalFile(m_conn, 0, this);
+    RefreshList();
+}
 void TfmeReports::RefreshList() {}

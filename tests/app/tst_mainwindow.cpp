@@ -385,6 +385,25 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.Messages().isEmpty());
     }
 
+    void importEntriesOpenTheExternalFileDialog_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("client document") << "mnuNewClientDocumentImport";
+        QTest::newRow("general document") << "mnuNewGeneralDocumentImport";
+    }
+
+    void importEntriesOpenTheExternalFileDialog()
+    {
+        QFETCH(QString, action);
+        TMainFixture f;
+        f.db.conn.Execute(QStringLiteral("INSERT INTO client (ledtLastName) VALUES ('Lee')"));
+        f.main->fmeRecords()->OpenClient(int(f.db.conn.LastInsertId()));
+        f.main->findChild<QAction *>(action)->trigger();
+        QCOMPARE(f.dialogs.Requests.size(), 1);
+        QCOMPARE(f.dialogs.Requests[0].kind, QStringLiteral("exec"));
+        QCOMPARE(f.dialogs.Requests[0].text, QStringLiteral("TfrmFileAttach"));
+    }
+
     void closingTheProgramAsksAboutAnOpenDocument()
     {
         TMainFixture f;
