@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <climits>
 
 namespace {
@@ -243,10 +244,13 @@ void TfrmOptions::btnDeleteClick()
 
 void TfrmOptions::btnDBBrowseClick()
 {
-    const QString path = Dialogs().OpenFileName(QStringLiteral("Please select your database"), m_programFolder,
+    QString path = Dialogs().OpenFileName(QStringLiteral("Please select your database"), m_programFolder,
                                                 QStringLiteral("Kavro Databases (*.kdb);;All files (*)"));
     if (path.isEmpty())
         return;
+    // A new name typed without an extension becomes a ".kdb" file.
+    if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
+        path += QStringLiteral(".kdb");
     // Refused before anything changes, so that the next start never meets a file it cannot use.
     const QString problem = DataFileProblem(path, m_programFolder);
     if (!problem.isEmpty()) {

@@ -493,17 +493,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("restartNow");
         QTest::addColumn<bool>("existing");
-        QTest::newRow("yes, a copy of a data file") << true << true;
-        QTest::newRow("yes, a new file") << true << false;
-        QTest::newRow("no") << false << true;
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("yes, a copy of a data file") << true << true << "Other.kdb" << "Other.kdb";
+        QTest::newRow("yes, a new file") << true << false << "Other.kdb" << "Other.kdb";
+        QTest::newRow("new name without extension") << true << false << "Other" << "Other.kdb";
+        QTest::newRow("no") << false << true << "Other.kdb" << "Other.kdb";
     }
 
     void browseAsksToRestart()
     {
         QFETCH(bool, restartNow);
         QFETCH(bool, existing);
+        QFETCH(QString, chosen);
+        QFETCH(QString, stored);
         TFixture f;
-        const QString path = f.db.Folder() + QStringLiteral("Other.kdb");
+        const QString path = f.db.Folder() + stored;
         if (existing)
             QVERIFY(QFile::copy(TTestDatabase::BlankPath(), path));
         auto options = f.Open();
@@ -511,7 +516,7 @@ private Q_SLOTS:
         // The Security page is not checked on the way to a restart.
         options->ui()->chkUseUser->setChecked(true);
         options->ui()->ledtUsername->setText(QStringLiteral("Jane"));
-        f.dialogs.FileAnswers = {path};
+        f.dialogs.FileAnswers = {f.db.Folder() + chosen};
         f.dialogs.MessageAnswers = {restartNow ? TMsgAnswer::Yes : TMsgAnswer::No};
         options->ui()->btnDBBrowse->click();
 
