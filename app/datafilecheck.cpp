@@ -51,8 +51,9 @@ QString DataFileProblem(const QString &path, const QString &programFolder)
             return QStringLiteral("KAVRO cannot create a data file at \"%1\". Please choose a folder you may save to.").arg(shown);
         return QString();
     }
+    // The lock and the engine's journal are written beside the file, so its folder must take files too.
     QFile file(full);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly) || !FolderIsWritable(info.absolutePath()))
         return QStringLiteral("KAVRO cannot write to \"%1\". Please choose a data file you may change.").arg(shown);
     file.close();
     if (info.size() == 0 || !IsKavroDataFile(full))
