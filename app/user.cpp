@@ -1,5 +1,6 @@
 #include "user.h"
 
+#include "passwordhash.h"
 #include "query.h"
 
 TUser *CurrentUser = nullptr;
@@ -20,11 +21,20 @@ bool TUser::CheckLogin(const QString &userName, const QString &password)
     query.Open();
     if (query.Eof())
         return false;
-    if (query.FieldByName(QStringLiteral("password")).AsString() != password)
+    const QString stored = query.FieldByName(QStringLiteral("password")).AsString();
+    const bool hashed = IsPasswordHash(stored);
+    if (hashed ? !VerifyPassword(stored, password) : stored != password)
         return false;
     Id = query.FieldByName(QStringLiteral("id")).AsInteger();
     UserName = query.FieldByName(QStringLiteral("username")).AsString();
-    Password = query.FieldByName(QStringLiteral("password")).AsString();
+    // The object keeps what was typed, so that the options can show it; the file never holds it.
+    Password = password;
+    // A password stored as typed by an earlier version gets its hash at its first login.
+    if (!hashed) {
+        query.Edit();
+        query.FieldByName(QStringLiteral("password")).SetAsString(HashPassword(password));
+        query.Post();
+    }
     return true;
 }
 
@@ -35,7 +45,7 @@ void TUser::Save(const QString &userName, const QString &password)
     query.Open();
     query.Edit();
     query.FieldByName(QStringLiteral("username")).SetAsString(userName);
-    query.FieldByName(QStringLiteral("password")).SetAsString(password);
+    query.FieldByName(QStringLiteral("password")).SetAsString(HashPassword(password));
     query.Post();
     Id = query.FieldByName(QStringLiteral("id")).AsInteger();
     UserName = userName;

@@ -5,6 +5,8 @@
 class TConnection;
 
 // The one login account. Logins are on while the table "users" holds a row.
+// The row keeps a salted hash of the password; Password is the text typed at
+// the last login or given to the last Save, known only while the program runs.
 class TUser
 {
 public:
@@ -12,9 +14,11 @@ public:
 
     bool LoginsEnabled();
     // True when an account has this user name (letter case aside) and exactly this password;
-    // the object then stands for that account.
+    // the object then stands for that account. A password still stored as typed
+    // is replaced by its hash at such a login.
     bool CheckLogin(const QString &userName, const QString &password);
-    // Writes the account of Id, creating it when there is none, and makes it this object's account.
+    // Writes the account of Id (the password as its hash), creating it when there is none,
+    // and makes it this object's account.
     void Save(const QString &userName, const QString &password);
     // Removes the account of Id, if any; Id becomes -1 and the texts stay.
     void Delete();

@@ -10,6 +10,8 @@ packages=(
   qt6-pdf-dev
   libgl-dev
   libsqlcipher-dev sqlcipher sqlite3
+  # The login password is kept as a salted Argon2id hash.
+  libsodium-dev
   libqpdf-dev
   # Character names and Unicode blocks of the Symbol window.
   libicu-dev

@@ -1,6 +1,7 @@
 #include "dialogs.h"
 #include "labelededit.h"
 #include "login.h"
+#include "query.h"
 #include "scripteddialogs.h"
 #include "testdatabase.h"
 #include "testmain.h"
@@ -10,6 +11,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+
+namespace {
+
+QStringList StoredPasswords(TConnection &conn)
+{
+    TQuery query(conn);
+    query.SetSQL(QStringLiteral("SELECT password FROM users ORDER BY id"));
+    query.Open();
+    QStringList texts;
+    for (; !query.Eof(); query.Next())
+        texts << query.FieldByName(QStringLiteral("password")).AsString();
+    return texts;
+}
+
+}
 
 class TestUser : public QObject
 {
@@ -80,6 +96,60 @@ private Q_SLOTS:
             QCOMPARE(user.UserName, QStringLiteral("JaneDoe"));
             QCOMPARE(user.Password, QStringLiteral("PaSsWoRd"));
         }
+    }
+
+    void theFileHoldsASaltedHashNeverThePassword()
+    {
+        TTestDatabase db;
+        TUser first(db.conn), second(db.conn);
+        first.Save(QStringLiteral("a"), QStringLiteral("Secret1"));
+        second.Save(QStringLiteral("b"), QStringLiteral("Secret1"));
+        const QStringList stored = StoredPasswords(db.conn);
+        QCOMPARE(stored.size(), 2);
+        for (const QString &hash : stored) {
+            QVERIFY2(hash.startsWith(QStringLiteral("$argon2id$")), qPrintable(hash));
+            QVERIFY(!hash.contains(QStringLiteral("Secret1")));
+        }
+        // Each row has its own salt: the same password gives different texts.
+        QVERIFY(stored[0] != stored[1]);
+        // The object keeps what was given, for the options to show.
+        QCOMPARE(first.Password, QStringLiteral("Secret1"));
+    }
+
+    void aPasswordStoredAsTypedStillLogsIn_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right password") << "PaSsWoRd" << "PaSsWoRd" << true;
+        QTest::newRow("letters beyond ASCII") << "Pässwörd€" << "Pässwörd€" << true;
+        QTest::newRow("other letter case") << "PaSsWoRd" << "password" << false;
+        QTest::newRow("empty password typed") << "secret" << "" << false;
+    }
+
+    void aPasswordStoredAsTypedStillLogsIn()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        TTestDatabase db;
+        db.conn.Execute(QStringLiteral("INSERT INTO users (username, password) VALUES (?, ?)"),
+                        {QStringLiteral("Jane"), stored});
+        TUser user(db.conn);
+        QCOMPARE(user.CheckLogin(QStringLiteral("Jane"), typed), accepted);
+        const QString now = StoredPasswords(db.conn).first();
+        if (!accepted) {
+            // A failed login leaves the row as it was.
+            QCOMPARE(now, stored);
+            return;
+        }
+        // The first login replaces the text by its hash, and the hash logs in from then on.
+        QVERIFY(now.startsWith(QStringLiteral("$argon2id$")));
+        QCOMPARE(user.Password, typed);
+        TUser next(db.conn);
+        QVERIFY(next.CheckLogin(QStringLiteral("Jane"), typed));
+        QVERIFY(!next.CheckLogin(QStringLiteral("Jane"), typed + u'x'));
+        QCOMPARE(StoredPasswords(db.conn).first(), now);
     }
 
     void loginDialogRetriesAfterInvalidLogin()

@@ -1,0 +1,13 @@
+#include "restart.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+bool RestartProgram()
+{
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {}))
+        return false;
+    // Ends every running loop, the modal one of the options dialog included.
+    QCoreApplication::exit(0);
+    return true;
+}
