@@ -8,6 +8,7 @@
 #include "document_editing.h"
 #include "document_editor.h"
 #include "guardedconnect.h"
+#include "options.h"
 #include "organiser.h"
 #include "picture.h"
 #include "otexchange.h"
@@ -17,6 +18,7 @@
 #include "settings.h"
 #include "statusmessage.h"
 #include "templates.h"
+#include "user.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -233,7 +235,10 @@ void TfrmMain::ApplyOptions()
 
 void TfrmMain::mnuOptionsClick()
 {
-    // The options dialog comes with its own screen; until then the window is brought up to date.
+    // The user object of the login; a window made without one (as tests make it) asks with its own.
+    TUser ownUser(m_conn);
+    TfrmOptions options(m_settings, CurrentUser ? *CurrentUser : ownUser, m_conn, ProgramFolder(), this);
+    Dialogs().Exec(options);
     ApplyOptions();
 }
 

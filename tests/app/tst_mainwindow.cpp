@@ -404,6 +404,19 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.Requests[0].text, QStringLiteral("TfrmFileAttach"));
     }
 
+    void optionsRunTheOptionsDialogThenApplyIt()
+    {
+        TMainFixture f;
+        f.dialogs.ExecHandlers << [&f](QDialog &dialog) {
+            f.settings->LinkText = QStringLiteral("Therapy Hub");
+            return int(dialog.objectName() == QStringLiteral("TfrmOptions") ? QDialog::Accepted : QDialog::Rejected);
+        };
+        f.ui().mnuOptions->trigger();
+        QCOMPARE(f.dialogs.Requests.first().kind, QStringLiteral("exec"));
+        QCOMPARE(f.dialogs.Requests.first().text, QStringLiteral("TfrmOptions"));
+        QCOMPARE(VisibleText(f.ui().btnOtExchange->text()), QStringLiteral("Therapy Hub"));
+    }
+
     void closingTheProgramAsksAboutAnOpenDocument()
     {
         TMainFixture f;
