@@ -196,24 +196,10 @@ QTextBlockFormat TfrmParagraphBorders::Changed(const QTextBlockFormat &original)
 
 void TfrmParagraphBorders::Apply(QTextCursor &cursor) const
 {
-    const QList<QTextBlock> blocks = RichSelection::Blocks(cursor);
-    TRichEditStep step(cursor);
-    for (const QTextBlock &block : blocks) {
-        const QTextBlockFormat format = block.blockFormat();
-        const QTextBlockFormat changed = Changed(format);
-        if (changed != format)
-            QTextCursor(block).setBlockFormat(changed);
-    }
+    RichParagraph::ApplyToParagraphs(cursor, [this](const QTextBlockFormat &format) { return Changed(format); });
 }
 
 bool RunParagraphBordersDialog(QTextEdit *editor)
 {
-    TfrmParagraphBorders dialog(editor->window());
-    QTextCursor cursor = editor->textCursor();
-    dialog.Load(cursor);
-    if (Dialogs().Exec(dialog) != QDialog::Accepted)
-        return false;
-    dialog.Apply(cursor);
-    editor->setTextCursor(cursor);
-    return true;
+    return RichParagraph::RunOnSelection<TfrmParagraphBorders>(editor);
 }

@@ -195,24 +195,10 @@ QTextBlockFormat TfrmParagraph::Changed(const QTextBlockFormat &original) const
 
 void TfrmParagraph::Apply(QTextCursor &cursor) const
 {
-    const QList<QTextBlock> blocks = RichSelection::Blocks(cursor);
-    TRichEditStep step(cursor);
-    for (const QTextBlock &block : blocks) {
-        const QTextBlockFormat format = block.blockFormat();
-        const QTextBlockFormat changed = Changed(format);
-        if (changed != format)
-            QTextCursor(block).setBlockFormat(changed);
-    }
+    RichParagraph::ApplyToParagraphs(cursor, [this](const QTextBlockFormat &format) { return Changed(format); });
 }
 
 bool RunParagraphDialog(QTextEdit *editor)
 {
-    TfrmParagraph dialog(editor->window());
-    QTextCursor cursor = editor->textCursor();
-    dialog.Load(cursor);
-    if (Dialogs().Exec(dialog) != QDialog::Accepted)
-        return false;
-    dialog.Apply(cursor);
-    editor->setTextCursor(cursor);
-    return true;
+    return RichParagraph::RunOnSelection<TfrmParagraph>(editor);
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "dialogs.h"
+#include "richeditstep.h"
+#include "richselection.h"
+
 #include <QList>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
 
 #include <optional>
 
@@ -25,6 +31,36 @@ std::optional<Value> Common(const QList<QTextBlock> &blocks, Getter getter)
         common = value;
     }
     return common;
+}
+
+// Gives each selected paragraph the format `changed` makes of its own, as one
+// undo step; a paragraph the window leaves as it was is not touched.
+template <typename Changed>
+void ApplyToParagraphs(QTextCursor &cursor, Changed changed)
+{
+    const QList<QTextBlock> blocks = RichSelection::Blocks(cursor);
+    TRichEditStep step(cursor);
+    for (const QTextBlock &block : blocks) {
+        const QTextBlockFormat format = block.blockFormat();
+        const QTextBlockFormat result = changed(format);
+        if (result != format)
+            QTextCursor(block).setBlockFormat(result);
+    }
+}
+
+// Runs a paragraph window on the editor's selection through the dialog seam
+// and applies it on OK; answers whether it was applied.
+template <typename Window>
+bool RunOnSelection(QTextEdit *editor)
+{
+    Window dialog(editor->window());
+    QTextCursor cursor = editor->textCursor();
+    dialog.Load(cursor);
+    if (Dialogs().Exec(dialog) != QDialog::Accepted)
+        return false;
+    dialog.Apply(cursor);
+    editor->setTextCursor(cursor);
+    return true;
 }
 
 } // namespace RichParagraph
