@@ -5,7 +5,7 @@
 #include "creampanel.h"
 #include "accounts.h"
 #include "dialogs.h"
-#include "document_editing.h"
+#include "client_documents.h"
 #include "document_editor.h"
 #include "guardedconnect.h"
 #include "options.h"
@@ -46,6 +46,7 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     m_otExchange->setObjectName(QStringLiteral("fmeOTExchange"));
     m_records = new TfmeRecords(m_conn, m_settings, m_ui->pnlClient);
     m_records->setObjectName(QStringLiteral("fmeRecords"));
+    m_records->SetDocumentsPage(new TfmeClientDocuments(m_conn, m_settings, m_records->Client(), m_records));
     m_reports = new TfmeReports(m_conn, m_settings, m_ui->pnlClient);
     m_reports->setObjectName(QStringLiteral("fmeReports"));
     m_organiser = new TfrmOrganiser(m_ui->pnlClient);
@@ -103,12 +104,12 @@ void TfrmMain::ConnectMenus()
     GuardedConnect(ui.mnuNewClientDocumentEditor, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgDocuments);
-        EditNewDocument(m_conn, m_settings.Signature, &m_records->Client(), this);
+        m_records->NewDocument();
     });
     GuardedConnect(ui.mnuNewClientDocumentImport, &QAction::triggered, this, [this] {
         ShowRecords();
         m_records->ShowPage(TfmeRecords::pgDocuments);
-        ImportExternalFile(m_conn, m_records->ClientId(), this);
+        m_records->ImportDocument();
     });
     GuardedConnect(ui.mnuNewClientSession, &QAction::triggered, this, [this] {
         ShowRecords();

@@ -329,6 +329,7 @@ void TfmeRecords::OpenClient(int id)
     }
     UpdateAgeLabel();
     ShowMedicalDetails();
+    FillDocumentList(-1);
     FillSessionList();
     FillNoteList();
     m_rememberedClientId = id;

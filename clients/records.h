@@ -15,6 +15,7 @@ class TAppSettings;
 class TClient;
 class TClientIndexLoader;
 class TClientListModel;
+class TClientDocumentsPage;
 class TConnection;
 class TDatedTextPage;
 class TfrmAdvancedSearch;
@@ -70,8 +71,13 @@ public:
     // typed values stay.
     bool FinishClientEdit();
 
+    // Puts the documents page in; until then that page is empty.
+    void SetDocumentsPage(TClientDocumentsPage *page);
+
     // Entry points of the main window's "File" > "New" menu.
     void NewClient();
+    void NewDocument();
+    void ImportDocument();
     void NewSession();
     void NewNote();
     // Refreshes what depends on the options.
@@ -79,6 +85,8 @@ public:
 
     void BuildMedicalGrids();
     void ShowMedicalDetails();
+    // Lists the client's documents of one type, or of every type for -1.
+    void FillDocumentList(int filter);
     void FillSessionList();
     void FillNoteList();
 
@@ -123,6 +131,7 @@ private:
     TAppSettings &m_settings;
     std::unique_ptr<TClient> m_client;
     TfrmAdvancedSearch *m_advancedSearch = nullptr;
+    TClientDocumentsPage *m_documentsPage = nullptr;
     TDatedTextPage *m_sessionsPage = nullptr;
     TDatedTextPage *m_notesPage = nullptr;
     // The search: a quick search's text, or else a condition (none lists all).

@@ -1,5 +1,5 @@
 // The pages of the client records screen that show what is recorded about
-// the current client: medical details, session notes and general notes.
+// the current client: medical details, documents, session notes and general notes.
 #include "records.h"
 #include "ui_records.h"
 
@@ -7,6 +7,7 @@
 #include "client_lists.h"
 #include "dated_text_page.h"
 #include "dialogs.h"
+#include "documents_page.h"
 #include "medical_printout.h"
 #include "note.h"
 #include "note_editor.h"
@@ -141,6 +142,33 @@ void TfmeRecords::Button1Click()
     printout.Print();
 }
 
+// ---- Documents ------------------------------------------------------------
+
+void TfmeRecords::SetDocumentsPage(TClientDocumentsPage *page)
+{
+    m_documentsPage = page;
+    m_ui->layDocuments->addWidget(page->Widget());
+    FillDocumentList(-1);
+}
+
+void TfmeRecords::FillDocumentList(int filter)
+{
+    if (m_documentsPage)
+        m_documentsPage->FillDocumentList(filter);
+}
+
+void TfmeRecords::NewDocument()
+{
+    if (m_documentsPage)
+        m_documentsPage->NewDocument();
+}
+
+void TfmeRecords::ImportDocument()
+{
+    if (m_documentsPage)
+        m_documentsPage->ImportFile();
+}
+
 // ---- Session notes and notes ----------------------------------------------
 
 namespace {
@@ -220,4 +248,6 @@ void TfmeRecords::RefreshAll()
     if (m_client->Id > 0)
         m_client->Medical().Load(m_client->Id);
     ShowMedicalDetails();
+    if (m_documentsPage)
+        m_documentsPage->RefreshDocuments();
 }

@@ -13,3 +13,12 @@ void EditNewDocument(TConnection &conn, const QString &signature, TClient *clien
 // Imports a file unchanged as a document of the client (or a general
 // document for 0), through the external-file dialog, modally.
 void ImportExternalFile(TConnection &conn, int clientid, QWidget *parent);
+
+// Opens a stored document (of the client, or a general document without one)
+// in its window, modally: an imported file in the external-file dialog, a
+// written one in the editor. Each window stores its own changes.
+void EditStoredDocument(TConnection &conn, int id, const QString &signature, TClient *client, QWidget *parent);
+
+// Prints a written document through the print preview, or, for an imported
+// file, saves a copy where the user chooses and offers to open it.
+void PrintStoredDocument(TConnection &conn, int id, const QString &signature, TClient *client, QWidget *parent);

@@ -1,21 +1,14 @@
 #include "reports.h"
 #include "ui_reports.h"
 
-#include "datetimeformatter.h"
 #include "dialogs.h"
 #include "document_editing.h"
-#include "document_editor.h"
-#include "FileAttach.h"
+#include "document_lists.h"
+#include "guardedconnect.h"
 #include "letter.h"
-#include "query.h"
-#include "reportrow.h"
 #include "settings.h"
 
 #include <QMenu>
-
-namespace {
-const QString NothingSelected = QStringLiteral("You have not selected an item from the list");
-}
 
 TfmeReports::TfmeReports(TConnection &conn, TAppSettings &settings, QWidget *parent)
     : QWidget(parent)
@@ -34,15 +27,15 @@ TfmeReports::TfmeReports(TConnection &conn, TAppSettings &settings, QWidget *par
     m_popNewDoc->addAction(m_ui->Newfromtemplate1);
     m_popNewDoc->addAction(m_ui->Linkexternalfile1);
 
-    connect(m_ui->cmbDocType, &QComboBox::activated, this, [this](int index) { LoadList(index - 1); });
-    connect(m_ui->btnNewReport, &QPushButton::clicked, this, &TfmeReports::btnNewReportClick);
-    connect(m_ui->btnEditReport, &QPushButton::clicked, this, &TfmeReports::btnEditReportClick);
-    connect(m_ui->btnPrintReport, &QPushButton::clicked, this, &TfmeReports::btnPrintReportClick);
-    connect(m_ui->btnDeleteReport, &QPushButton::clicked, this, &TfmeReports::btnDeleteReportClick);
-    connect(m_ui->lvReports, &TReportList::RowActivated, this, &TfmeReports::btnEditReportClick);
-    connect(m_ui->lvReports, &TReportList::RowClicked, this, &TfmeReports::lvReportsClick);
-    connect(m_ui->Newfromtemplate1, &QAction::triggered, this, &TfmeReports::NewDocument);
-    connect(m_ui->Linkexternalfile1, &QAction::triggered, this, &TfmeReports::ImportDocument);
+    GuardedConnect(m_ui->cmbDocType, &QComboBox::activated, this, [this](int index) { LoadList(index - 1); });
+    GuardedConnect(m_ui->btnNewReport, &QPushButton::clicked, this, &TfmeReports::btnNewReportClick);
+    GuardedConnect(m_ui->btnEditReport, &QPushButton::clicked, this, &TfmeReports::btnEditReportClick);
+    GuardedConnect(m_ui->btnPrintReport, &QPushButton::clicked, this, &TfmeReports::btnPrintReportClick);
+    GuardedConnect(m_ui->btnDeleteReport, &QPushButton::clicked, this, &TfmeReports::btnDeleteReportClick);
+    GuardedConnect(m_ui->lvReports, &TReportList::RowActivated, this, &TfmeReports::btnEditReportClick);
+    GuardedConnect(m_ui->lvReports, &TReportList::RowClicked, this, &TfmeReports::lvReportsClick);
+    GuardedConnect(m_ui->Newfromtemplate1, &QAction::triggered, this, &TfmeReports::NewDocument);
+    GuardedConnect(m_ui->Linkexternalfile1, &QAction::triggered, this, &TfmeReports::ImportDocument);
 
     LoadList(-1);
 }
@@ -51,26 +44,8 @@ TfmeReports::~TfmeReports() = default;
 
 void TfmeReports::LoadList(int type)
 {
-    TQuery query(m_conn);
-    if (type == -1)
-        query.SetSQL(QStringLiteral("SELECT *  FROM letters WHERE clientid =0"));
-    else
-        query.SetSQL(QStringLiteral("SELECT *  FROM letters WHERE clientid =0 AND type = ?"), {type});
-    query.Open();
-    const TDateTimeFormatter dates;
-    QVector<TReportRow> rows;
-    for (; !query.Eof(); query.Next()) {
-        TReportRow row;
-        row.Id = query.FieldByName(QStringLiteral("id")).AsInteger();
-        row.Texts = {query.FieldByName(QStringLiteral("desc")).AsString(),
-                     LetterTypeName(query.FieldByName(QStringLiteral("type")).AsInteger()),
-                     query.FieldByName(QStringLiteral("category")).AsString(),
-                     dates.DateTimeText(query.FieldByName(QStringLiteral("date")).AsDateTime())};
-        row.Data = query.FieldByName(QStringLiteral("Source")).AsInteger();
-        rows << row;
-    }
     // The list selects again the row of the id it had selected.
-    m_ui->lvReports->Fill(std::move(rows));
+    m_ui->lvReports->Fill(DocumentRows(m_conn, 0, type, TDocumentDateShown::DateAndTime));
 }
 
 void TfmeReports::Reload()
@@ -101,7 +76,7 @@ std::optional<int> TfmeReports::SelectedDocument()
 {
     const std::optional<int> id = m_ui->lvReports->SelectedId();
     if (!id)
-        Dialogs().Message(NothingSelected, QString(), TMsgIcon::Information, TMsgButtons::Ok);
+        ShowInformation(QStringLiteral("You have not selected an item from the list"));
     return id;
 }
 
@@ -110,37 +85,14 @@ void TfmeReports::btnEditReportClick()
     const std::optional<int> id = SelectedDocument();
     if (!id)
         return;
-    TLetter letter(m_conn, 0);
-    letter.Load(*id);
-    if (letter.IsExternalFile()) {
-        TfrmFileAttach dialog(m_conn, this);
-        dialog.LoadFile(&letter);
-        Dialogs().Exec(dialog);
-    } else {
-        TfrmDocumentEditor editor(m_conn, this);
-        editor.SetSignature(m_settings.Signature);
-        editor.LoadDocument(&letter);
-        Dialogs().Exec(editor);
-    }
+    EditStoredDocument(m_conn, *id, m_settings.Signature, nullptr, this);
     LoadList(-1);
 }
 
 void TfmeReports::btnPrintReportClick()
 {
-    const std::optional<int> id = SelectedDocument();
-    if (!id)
-        return;
-    TLetter letter(m_conn, 0);
-    letter.Load(*id);
-    if (letter.IsExternalFile()) {
-        TfrmFileAttach dialog(m_conn, this);
-        dialog.LoadFile(&letter);
-        dialog.btnExportExternalClick();
-    } else {
-        TfrmDocumentEditor editor(m_conn, this);
-        editor.LoadDocument(&letter);
-        editor.PrintDocument();
-    }
+    if (const std::optional<int> id = SelectedDocument())
+        PrintStoredDocument(m_conn, *id, m_settings.Signature, nullptr, this);
 }
 
 void TfmeReports::lvReportsClick()

@@ -9,6 +9,7 @@
 #include "programfolder.h"
 #include "query.h"
 #include "records.h"
+#include "reportlist.h"
 #include "reportcanvas.h"
 #include "reports.h"
 #include "scripteddialogs.h"
@@ -383,6 +384,10 @@ private Q_SLOTS:
         QCOMPARE(row.FieldByName(QStringLiteral("clientid")).AsInteger(), forClient ? clientId : 0);
         QCOMPARE(row.FieldByName(QStringLiteral("desc")).AsString(), QStringLiteral("New letter"));
         QVERIFY(f.dialogs.Messages().isEmpty());
+        // The client's documents page lists it at once.
+        const auto *clientDocuments = f.main->fmeRecords()->findChild<TReportList *>(QStringLiteral("lvLetters"));
+        QVERIFY(clientDocuments);
+        QCOMPARE(clientDocuments->RowCount(), forClient ? 1 : 0);
     }
 
     void importEntriesOpenTheExternalFileDialog_data()
