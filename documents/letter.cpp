@@ -93,6 +93,10 @@ void TLetter::Insert(const QString &desc, const QString &category, const QString
 void TLetter::Update(const QString &desc, const QString &category, const QString &letter, int type,
                      int source, TDateTime date, const QByteArray &bytes)
 {
+    if (m_bytesInRow && source == 1 && bytes.isEmpty()) {
+        UpdateFromFile(desc, category, letter, type, date, QString());
+        return;
+    }
     auto closeQuery = qScopeGuard([this] { Query.Close(); });
     OpenRow(Id);
     // Without the row, Edit starts a new one.
@@ -104,9 +108,15 @@ void TLetter::Update(const QString &desc, const QString &category, const QString
 void TLetter::Load(int id)
 {
     auto closeQuery = qScopeGuard([this] { Query.Close(); });
-    OpenRow(id);
+    // The bytes are left out at first: an imported file's can run to hundreds
+    // of megabytes, and ExportToFile streams them from the row.
+    Query.SetSQL(QStringLiteral(R"(SELECT "id", "clientid", "desc", "type", "category", "date", "letter", "Source")"
+                                R"( FROM "letters" WHERE "id" = ?)"),
+                 {id});
+    Query.Open();
     // The buffer holds one row's bytes: a second Load replaces the first's.
     file.clear();
+    m_bytesInRow = false;
     if (Query.Eof()) {
         Id = 0;
         desc.clear();
@@ -124,13 +134,21 @@ void TLetter::Load(int id)
     letter = Query.FieldByName(QStringLiteral("letter")).AsString();
     date = Query.FieldByName(QStringLiteral("date")).AsDateTime();
     source = Query.FieldByName(QStringLiteral("source")).AsInteger();
-    file = Query.FieldByName(QStringLiteral("file")).AsBytes();
+    m_bytesInRow = IsExternalFile();
+    if (!m_bytesInRow) {
+        TQuery bytes(Connection());
+        bytes.SetSQL(QStringLiteral(R"(SELECT "file" FROM "letters" WHERE "id" = ?)"), {Id});
+        bytes.Open();
+        file = bytes.FieldByName(QStringLiteral("file")).AsBytes();
+    }
 }
 
 void TLetter::Delete(int id)
 {
     auto closeQuery = qScopeGuard([this] { Query.Close(); });
-    OpenRow(id);
+    // Only the id is read: the row's bytes are of no use to a delete.
+    Query.SetSQL(QStringLiteral(R"(SELECT "id" FROM "letters" WHERE "id" = ?)"), {id});
+    Query.Open();
     if (!Query.Eof())
         Query.Delete();
 }
@@ -189,7 +207,10 @@ void TLetter::ExportToFile(const QString &path)
     TConnection &conn = Connection();
     bool stored = false;
     if (Id > 0) {
-        TStatement find(conn.Handle(), QStringLiteral("SELECT id FROM letters WHERE id = ? AND file IS NOT NULL"), {Id});
+        // typeof() looks at the value's type alone; "file IS NOT NULL" would
+        // read the whole file into memory first.
+        TStatement find(conn.Handle(),
+                        QStringLiteral("SELECT id FROM letters WHERE id = ? AND typeof(file) <> 'null'"), {Id});
         stored = find.Step();
     }
     if (!stored) {

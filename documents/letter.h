@@ -45,7 +45,8 @@ public:
                 int source, TDateTime date, const QByteArray &bytes);
     // Writes the values over the row of Id. Without such a row (a document not
     // saved yet, or one deleted meanwhile) they become a new row whose id is
-    // taken into Id, so that every later save overwrites that one row.
+    // taken into Id, so that every later save overwrites that one row. An
+    // imported file loaded without its bytes keeps them when `bytes` is empty.
     void Update(const QString &desc, const QString &category, const QString &letter, int type,
                 int source, TDateTime date, const QByteArray &bytes);
     // Stores an external file (source 1) like Update, but reads its bytes from
@@ -59,7 +60,9 @@ public:
     // `file` for a record not stored. The file is replaced only once every
     // byte is written. Throws EFileError or EDatabaseError.
     void ExportToFile(const QString &path);
-    // Reads the row; an id without a row gives Id 0 and empty values.
+    // Reads the row; an id without a row gives Id 0 and empty values. An
+    // imported file's bytes stay in the row (`file` is left empty):
+    // ExportToFile streams them out, UpdateFromFile keeps them.
     void Load(int id);
     // Deletes the row, if there is one.
     void Delete(int id);
@@ -80,6 +83,8 @@ public:
 
 private:
     void OpenRow(int id);
+    // True while `file` stands empty for bytes that Load left in the row.
+    bool m_bytesInRow = false;
     void SetFields(const QString &desc, const QString &category, const QString &letter, int type,
                    int source, TDateTime date, const QByteArray &bytes);
 };

@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(letter.source, 1);
         QCOMPARE(letter.clientid, 7);
         QCOMPARE(letter.desc, QStringLiteral("Scan"));
-        QVERIFY(letter.file == bytes);
+        QVERIFY(StoredBytes(db.conn, id) == bytes);
 
         TfrmFileAttach dialog(db.conn, nullptr);
         dialog.LoadFile(&letter);
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(RowCount(db.conn, QStringLiteral("letters")), 1);
         letter.Load(id);
         QCOMPARE(letter.desc, QStringLiteral("Report, March"));
-        QCOMPARE(letter.file, QByteArray("pdf"));
+        QCOMPARE(StoredBytes(db.conn, id), QByteArray("pdf"));
         QCOMPARE(letter.date, date);
         QCOMPARE(letter.clientid, 3);
     }

@@ -10,6 +10,8 @@
 #include "../richtext/richsample.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
@@ -77,6 +79,16 @@ void VerifyEmpty(const TLetter &record)
     QCOMPARE(record.date, 0.0);
     QCOMPARE(record.source, 0);
     QCOMPARE(record.file, QByteArray());
+}
+
+// The bytes of a loaded record as its export writes them.
+QByteArray ExportedBytes(TLetter &record)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("exported"));
+    record.ExportToFile(path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<not written>");
 }
 
 } // namespace
@@ -225,14 +237,17 @@ void TestLetter::externalFileBytesUnchanged()
     QCOMPARE(record.letter, name);
     QCOMPARE(record.source, 1);
     QVERIFY(record.IsExternalFile());
-    QCOMPARE(record.file, bytes);
+    // The bytes stay in the row until they are exported.
+    QVERIFY(record.file.isEmpty());
+    QCOMPARE(ExportedBytes(record), bytes);
 
     // Editing the description keeps the file as it was.
     record.Update(QStringLiteral("Renamed"), record.category, record.letter, record.type, record.source,
                   record.date, record.file);
     record.Load(id);
     QCOMPARE(record.desc, QStringLiteral("Renamed"));
-    QCOMPARE(record.file, bytes);
+    QCOMPARE(ExportedBytes(record), bytes);
+    QCOMPARE(StoredRow(db.conn, id).File, bytes);
     QCOMPARE(RowCount(db.conn, QStringLiteral("letters")), 1);
 }
 
