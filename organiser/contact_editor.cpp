@@ -14,8 +14,8 @@ TfrmContactEditor::TfrmContactEditor(QWidget *parent)
     , m_ui(std::make_unique<Ui::TfrmContactEditor>())
 {
     m_ui->setupUi(this);
-    // A fixed border: the window keeps its size, or what its texts need.
-    setFixedSize(sizeHint().expandedTo(size()));
+    // A fixed border: the window keeps its designed size, or what its texts need.
+    setFixedSize(minimumSizeHint().expandedTo(size()));
     m_ui->dtDOB->setDate(QDate::currentDate());
     m_ui->ledtFirstName->setFocus();
     GuardedConnect(m_ui->btnNewClient, &QPushButton::clicked, this, &TfrmContactEditor::btnNewClientClick);
