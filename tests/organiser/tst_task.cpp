@@ -48,9 +48,8 @@ class TestTask : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        QVERIFY(QApplication::topLevelWidgets().isEmpty()
-                || std::none_of(QApplication::topLevelWidgets().cbegin(), QApplication::topLevelWidgets().cend(),
-                                [](const QWidget *w) { return w->isVisible(); }));
+        for (const QWidget *window : QApplication::topLevelWidgets())
+            QVERIFY2(!window->isVisible(), qPrintable(window->objectName()));
     }
 
     void completedIsStoredAsMinusOneOrZero_data()
