@@ -49,7 +49,7 @@ TfrmMain::TfrmMain(TAppSettings &settings, TConnection &conn, QWidget *parent)
     m_records->SetDocumentsPage(new TfmeClientDocuments(m_conn, m_settings, m_records->Client(), m_records));
     m_reports = new TfmeReports(m_conn, m_settings, m_ui->pnlClient);
     m_reports->setObjectName(QStringLiteral("fmeReports"));
-    m_organiser = new TfrmOrganiser(m_ui->pnlClient);
+    m_organiser = new TfrmOrganiser(m_conn, m_ui->pnlClient);
     m_organiser->setObjectName(QStringLiteral("frmOrganiser"));
     m_templates = new TfmeTemplateLetters(m_ui->pnlClient);
     m_templates->setObjectName(QStringLiteral("fmeTemplateLetters"));

@@ -1,11 +1,27 @@
 #include "organiser.h"
 #include "ui_organiser.h"
 
-TfrmOrganiser::TfrmOrganiser(QWidget *parent)
+namespace {
+// The "Today" page gives its appointments this much height; the tasks take the rest.
+const int TodayAppointmentsHeight = 193;
+}
+
+TfrmOrganiser::TfrmOrganiser(TConnection &conn, QWidget *parent)
     : QWidget(parent)
     , m_ui(std::make_unique<Ui::TfrmOrganiser>())
+    , m_conn(conn)
+    , m_query(conn)
 {
     m_ui->setupUi(this);
+    m_ui->splToday->setStretchFactor(0, 0);
+    m_ui->splToday->setStretchFactor(1, 1);
+    m_ui->splToday->setSizes({TodayAppointmentsHeight, height()});
+    SetUpPages();
+    ConnectPages();
+
+    RefreshTasks();
+    RefreshNotes();
+    RefreshContacts(QString());
 }
 
 TfrmOrganiser::~TfrmOrganiser() = default;
@@ -25,7 +41,19 @@ void TfrmOrganiser::SetCalendarDate(const QDate &date)
     m_ui->mcCalendar->setSelectedDate(date);
 }
 
-void TfrmOrganiser::NewContact() {}
-void TfrmOrganiser::NewTask() {}
-void TfrmOrganiser::NewNote() {}
+void TfrmOrganiser::NewContact()
+{
+    btnNewContactClick();
+}
+
+void TfrmOrganiser::NewTask()
+{
+    btnNewToDoItemClick();
+}
+
+void TfrmOrganiser::NewNote()
+{
+    btnNewNoteClick();
+}
+
 void TfrmOrganiser::StoreFocusedSlot() {}

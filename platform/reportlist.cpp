@@ -41,7 +41,7 @@ void TReportListModel::RemoveRowAt(int row)
 int TReportListModel::RowOfId(int id) const
 {
     for (int row = 0; row < m_rows.size(); ++row) {
-        if (m_rows.at(row).Id == id)
+        if (m_rows.at(row).HasId() && m_rows.at(row).Id == id)
             return row;
     }
     return -1;
@@ -63,7 +63,7 @@ QVariant TReportListModel::data(const QModelIndex &index, int role) const
         return {};
     const TReportRow &row = m_rows.at(index.row());
     if (index.column() == 0)
-        return QString::number(row.Id);
+        return row.HasId() ? QString::number(row.Id) : row.Caption;
     return row.Texts.value(index.column() - 1);
 }
 
@@ -241,7 +241,10 @@ std::optional<int> TReportList::SelectedId() const
     const QModelIndexList rows = selectionModel()->selectedRows();
     if (rows.isEmpty())
         return std::nullopt;
-    return m_rows->IdAt(rows.first().row());
+    const int row = rows.first().row();
+    if (m_rows == &m_model && !m_model.Row(row).HasId())
+        return std::nullopt;
+    return m_rows->IdAt(row);
 }
 
 const TReportRow *TReportList::SelectedRow() const

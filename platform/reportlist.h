@@ -64,6 +64,7 @@ public:
     void RemoveSelectedRow();
 
     int RowCount() const { return m_rows->rowCount(); }
+    // The selected row's id; none when no row is selected or the row is a placeholder.
     std::optional<int> SelectedId() const;
     // The selected row of the rows the list holds itself; none while it shows a model of the screen's.
     const TReportRow *SelectedRow() const;
