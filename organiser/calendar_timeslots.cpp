@@ -83,15 +83,20 @@ TfmeCalendarTimeSlots::TfmeCalendarTimeSlots(TConnection &conn, QWidget *parent)
     labelFont.setPixelSize(19);
     labelFont.setBold(true);
 
+    // Each row's label and boxes stand on a panel of their own, one row high
+    // and growing by a row for each extra box: laying out moves the panels,
+    // and Qt, when a box is shown or hidden, only looks among its row.
     for (int row = 1; row <= Rows; ++row) {
-        const int top = FirstTop + (row - 1) * RowHeight;
-        auto *label = new QLabel(HourText(row), m_content);
+        auto *panel = new QWidget(m_content);
+        panel->setObjectName(QStringLiteral("pnlRow%1").arg(row));
+        panel->setGeometry(0, FirstTop + (row - 1) * RowHeight, 426, RowHeight);
+        m_panels[row - 1] = panel;
+        auto *label = new QLabel(HourText(row), panel);
         label->setObjectName(QStringLiteral("Label%1").arg(row));
         label->setFont(labelFont);
-        label->setGeometry(8, top, 51, 24);
-        m_labels[row - 1] = label;
+        label->setGeometry(8, 0, 51, 24);
         TTimeSlotEdit *box = MakeBox(row, QStringLiteral("Edit%1").arg(row));
-        box->setGeometry(BoxLeft, top, 350, BoxHeight);
+        box->setGeometry(BoxLeft, 0, 350, BoxHeight);
         m_boxes[row - 1] = box;
     }
     m_content->setMinimumHeight(FirstTop + Rows * RowHeight);
@@ -109,7 +114,7 @@ TfmeCalendarTimeSlots::~TfmeCalendarTimeSlots()
 
 TTimeSlotEdit *TfmeCalendarTimeSlots::MakeBox(int row, const QString &name)
 {
-    auto *box = new TTimeSlotEdit(*this, row, m_content);
+    auto *box = new TTimeSlotEdit(*this, row, m_panels[row - 1]);
     box->setObjectName(name);
     return box;
 }
@@ -137,6 +142,8 @@ bool TfmeCalendarTimeSlots::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_content && event->type() == QEvent::Resize) {
         const int width = BoxWidth();
         for (int row = 1; row <= Rows; ++row) {
+            QWidget *panel = m_panels[row - 1];
+            panel->resize(m_content->width(), panel->height());
             m_boxes[row - 1]->resize(width, BoxHeight);
             for (TTimeSlotEdit *box : m_extraBoxes[row - 1])
                 box->resize(width, BoxHeight);
@@ -183,21 +190,18 @@ void TfmeCalendarTimeSlots::ShowDay(TDateTime day)
     int y = FirstTop;
     for (int row = 1; row <= Rows; ++row) {
         const std::vector<int> &bucket = buckets[row - 1];
-        m_labels[row - 1]->move(8, y);
         TTimeSlotEdit *box = m_boxes[row - 1];
-        box->move(BoxLeft, y);
         box->Tag = bucket.empty() ? -1 : bucket.front();
         box->setText(bucket.empty() ? QString() : m_calendar.Slots[bucket.front()].subject);
         box->setCursorPosition(0);
 
         const int extras = std::max(0, int(bucket.size()) - 1);
         for (int k = 1; k <= extras; ++k) {
-            y += RowHeight;
             TTimeSlotEdit *extra = ExtraBox(row, k);
             extra->Tag = bucket[k];
             extra->setText(m_calendar.Slots[bucket[k]].subject);
             extra->setCursorPosition(0);
-            extra->setGeometry(BoxLeft, y, width, BoxHeight);
+            extra->setGeometry(BoxLeft, k * RowHeight, width, BoxHeight);
             extra->show();
         }
         // Boxes of an earlier layout that this one does not use.
@@ -208,7 +212,9 @@ void TfmeCalendarTimeSlots::ShowDay(TDateTime day)
             extra->clear();
         }
         m_extrasShown[row - 1] = extras;
-        y += RowHeight;
+        const int height = (extras + 1) * RowHeight;
+        m_panels[row - 1]->setGeometry(0, y, m_content->width(), height);
+        y += height;
     }
     m_content->setMinimumHeight(y);
 
@@ -223,7 +229,7 @@ TTimeSlotEdit *TfmeCalendarTimeSlots::FocusedBox() const
 {
     // The window's focus widget, also while another window is active.
     auto *box = qobject_cast<TTimeSlotEdit *>(window()->focusWidget());
-    return box && box->parentWidget() == m_content && box->isVisible() ? box : nullptr;
+    return box && m_content->isAncestorOf(box) && box->isVisible() ? box : nullptr;
 }
 
 void TfmeCalendarTimeSlots::CommitFocused()

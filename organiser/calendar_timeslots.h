@@ -8,7 +8,6 @@
 #include <functional>
 #include <vector>
 
-class QLabel;
 class TfmeCalendarTimeSlots;
 
 // One box of the day view. Its Tag is the index of the appointment it shows
@@ -81,7 +80,7 @@ private:
     TCalendar m_calendar;
     TDateTime m_shownDate = 0;
     QWidget *m_content;
-    std::array<QLabel *, Rows> m_labels {};
+    std::array<QWidget *, Rows> m_panels {};
     std::array<TTimeSlotEdit *, Rows> m_boxes {};
     // The extra boxes each row has made so far; those a layout does not use are hidden.
     std::array<std::vector<TTimeSlotEdit *>, Rows> m_extraBoxes;

@@ -50,6 +50,17 @@ QStringList StoredRows(TConnection &conn)
     return rows;
 }
 
+// Where a label or box stands in the frame's scrolling area.
+QRect InView(const TfmeCalendarTimeSlots &view, const QWidget *widget)
+{
+    return QRect(widget->mapTo(view.widget(), QPoint(0, 0)), widget->size());
+}
+
+int Top(const TfmeCalendarTimeSlots &view, const QString &name)
+{
+    return InView(view, view.findChild<QWidget *>(name)).y();
+}
+
 TTimeSlotEdit *Box(const TfmeCalendarTimeSlots &view, const QString &name)
 {
     return view.findChild<TTimeSlotEdit *>(name);
@@ -65,7 +76,7 @@ QStringList ShownBoxes(const TfmeCalendarTimeSlots &view)
 {
     QList<TTimeSlotEdit *> boxes = view.findChildren<TTimeSlotEdit *>();
     boxes.removeIf([](TTimeSlotEdit *box) { return !box->isVisible() || box->text().isEmpty(); });
-    std::sort(boxes.begin(), boxes.end(), [](auto *a, auto *b) { return a->y() < b->y(); });
+    std::sort(boxes.begin(), boxes.end(), [&view](auto *a, auto *b) { return InView(view, a).y() < InView(view, b).y(); });
     QStringList shown;
     for (TTimeSlotEdit *box : boxes)
         shown << box->objectName() + u'=' + box->text();
@@ -125,14 +136,14 @@ private Q_SLOTS:
             QVERIFY(label);
             QVERIFY(label->isVisible());
             QCOMPARE(label->text(), QStringLiteral("%1:00").arg(row - 1, 2, 10, QLatin1Char('0')));
-            QCOMPARE(label->geometry(), QRect(8, 16 + (row - 1) * 24, 51, 24));
+            QCOMPARE(InView(f.view, label), QRect(8, 16 + (row - 1) * 24, 51, 24));
             QVERIFY(label->font().bold());
             QCOMPARE(label->font().pixelSize(), 19);
             TTimeSlotEdit *box = Box(f.view, row);
             QVERIFY(box->isVisible());
             QVERIFY(box->isEnabled());
             QVERIFY(!box->hasFrame());
-            QCOMPARE(box->geometry(), QRect(64, 16 + (row - 1) * 24, 350, 21));
+            QCOMPARE(InView(f.view, box), QRect(64, 16 + (row - 1) * 24, 350, 21));
             QCOMPARE(box->text(), QString());
             QCOMPARE(box->Tag, -1);
         }
@@ -180,7 +191,7 @@ private Q_SLOTS:
         for (const int hour : hours)
             QCOMPARE(Box(f.view, hour + 1)->Tag, 0);
         // Rows stay 24 px apart.
-        QCOMPARE(f.view.findChild<QLabel *>(QStringLiteral("Label24"))->y(), 16 + 23 * 24);
+        QCOMPARE(Top(f.view, QStringLiteral("Label24")), 16 + 23 * 24);
     }
 
     void extraBoxesPushTheRowsBelowDown()
@@ -193,12 +204,12 @@ private Q_SLOTS:
         QCOMPARE(ShownBoxes(f.view), (QStringList{QStringLiteral("Edit15=First"), QStringLiteral("Edit15_1=Second"),
                                                   QStringLiteral("Edit16=Second"), QStringLiteral("Edit18=Later")}));
         TTimeSlotEdit *extra = Box(f.view, QStringLiteral("Edit15_1"));
-        QCOMPARE(extra->geometry(), Box(f.view, 15)->geometry().translated(0, 24));
+        QCOMPARE(InView(f.view, extra), InView(f.view, Box(f.view, 15)).translated(0, 24));
         QCOMPARE(extra->Tag, 1);
         QCOMPARE(Box(f.view, 16)->Tag, 1);
-        QCOMPARE(f.view.findChild<QLabel *>(QStringLiteral("Label14"))->y(), 16 + 13 * 24);
-        QCOMPARE(f.view.findChild<QLabel *>(QStringLiteral("Label16"))->y(), 16 + 16 * 24);
-        QCOMPARE(Box(f.view, 24)->y(), 16 + 24 * 24);
+        QCOMPARE(Top(f.view, QStringLiteral("Label14")), 16 + 13 * 24);
+        QCOMPARE(Top(f.view, QStringLiteral("Label16")), 16 + 16 * 24);
+        QCOMPARE(Top(f.view, QStringLiteral("Edit24")), 16 + 24 * 24);
         // Anchored like the first boxes.
         f.view.resize(626, 609);
         QTRY_COMPARE(extra->width(), Box(f.view, 15)->width());
@@ -219,7 +230,7 @@ private Q_SLOTS:
             QVERIFY(!Box(f.view, name)->isVisible());
             QCOMPARE(Box(f.view, name)->Tag, -1);
         }
-        QCOMPARE(f.view.findChild<QLabel *>(QStringLiteral("Label16"))->y(), 16 + 15 * 24);
+        QCOMPARE(Top(f.view, QStringLiteral("Label16")), 16 + 15 * 24);
 
         f.view.ShowDay(Day);
         QCOMPARE(ShownBoxes(f.view).size(), 3);
