@@ -33,10 +33,13 @@ void TCalendar::LoadDay(TDateTime day)
 {
     auto closeQuery = qScopeGuard([this] { m_query.Close(); });
     // The whole day from its midnight to the next, both included: what starts
-    // in it, what ends in it, and what runs across its start.
+    // in it, what ends in it, and what runs across its start. No index serves
+    // the last two, so every row is read anyway; read in table order, not in
+    // the order of the start index, they are read several times faster and
+    // the few found are sorted afterwards.
     const qint64 first = static_cast<qint64>(std::trunc(day));
     const qint64 next = first + 1;
-    m_query.SetSQL(QStringLiteral("SELECT * FROM \"ocalendar\" WHERE "
+    m_query.SetSQL(QStringLiteral("SELECT * FROM \"ocalendar\" NOT INDEXED WHERE "
                                   "(\"startdate\" >= ? AND \"startdate\" <= ?) OR "
                                   "(\"enddate\" >= ? AND \"enddate\" <= ?) OR "
                                   "(? BETWEEN \"startdate\" AND \"enddate\") "
