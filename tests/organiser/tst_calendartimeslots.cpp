@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -236,6 +237,22 @@ private Q_SLOTS:
         QCOMPARE(ShownBoxes(f.view).size(), 3);
         for (int k = 1; k <= 2; ++k)
             QCOMPARE(f.view.findChildren<TTimeSlotEdit *>(QStringLiteral("Edit15_%1").arg(k)).size(), 1);
+    }
+
+    void tabScrollsTheBoxIntoSight()
+    {
+        TFixture f;
+        for (int i = 0; i < 10; ++i)
+            StoreRow(f.db.conn, QStringLiteral("Morning %1").arg(i), At(0, 6), At(0, 7));
+        f.view.ShowDay(Day);
+        QCOMPARE(f.view.verticalScrollBar()->value(), 0);
+        Box(f.view, 23)->setFocus(Qt::MouseFocusReason);
+        Leave(Box(f.view, 23));
+        QVERIFY(Box(f.view, 24)->hasFocus());
+        const QRect shown(f.view.widget()->mapFrom(f.view.viewport(), QPoint(0, 0)), f.view.viewport()->size());
+        QVERIFY(f.view.verticalScrollBar()->value() > 0);
+        QVERIFY2(shown.contains(InView(f.view, Box(f.view, 24))),
+                 qPrintable(QStringLiteral("%1 px shown from %2").arg(InView(f.view, Box(f.view, 24)).y()).arg(shown.y())));
     }
 
     void focusedBoxIsSkyBlue()
