@@ -157,22 +157,26 @@ void TfmeCalendarTimeSlots::ShowDay(TDateTime day)
     // A box that has the focus may be laid out anew: the frame holds the focus
     // meanwhile and gives it back to the box when it still shows.
     TTimeSlotEdit *focused = FocusedBox();
-    m_layingOut = true;
-    auto endLayout = qScopeGuard([this] {
-        m_layingOut = false;
-        m_content->setUpdatesEnabled(true);
-    });
-    if (focused)
-        setFocus(Qt::OtherFocusReason);
+    {
+        m_layingOut = true;
+        auto endLayout = qScopeGuard([this] { m_layingOut = false; });
+        if (focused)
+            setFocus(Qt::OtherFocusReason);
+        m_calendar.LoadDay(day);
+        m_shownDate = day;
+        LayOutRows(HourBuckets());
+    }
+    if (focused && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
+}
 
-    m_shownDate = day;
-    m_calendar.LoadDay(day);
-
-    // Each hour's appointments, in Slots order. An appointment fills the hours
-    // from its start to a second before its end, cut to the shown day, so one
-    // that ends on the hour leaves that hour free.
-    const QDate shown = SerialToDate(day);
-    std::array<std::vector<int>, Rows> buckets;
+TfmeCalendarTimeSlots::THourBuckets TfmeCalendarTimeSlots::HourBuckets() const
+{
+    // An appointment fills the hours from its start to a second before its
+    // end, cut to the shown day, so one that ends on the hour leaves that
+    // hour free.
+    const QDate shown = SerialToDate(m_shownDate);
+    THourBuckets buckets;
     for (int i = 0; i < m_calendar.Count(); ++i) {
         const TCalendarSlot &slot = m_calendar.Slots[i];
         const TSerialParts start = SplitSerial(slot.startdate);
@@ -184,8 +188,13 @@ void TfmeCalendarTimeSlots::ShowDay(TDateTime day)
         for (int hour = firstHour; hour <= lastHour; ++hour)
             buckets[hour].push_back(i);
     }
+    return buckets;
+}
 
+void TfmeCalendarTimeSlots::LayOutRows(const THourBuckets &buckets)
+{
     m_content->setUpdatesEnabled(false);
+    auto endUpdates = qScopeGuard([this] { m_content->setUpdatesEnabled(true); });
     const int width = BoxWidth();
     int y = FirstTop;
     for (int row = 1; row <= Rows; ++row) {
@@ -195,6 +204,7 @@ void TfmeCalendarTimeSlots::ShowDay(TDateTime day)
         box->setText(bucket.empty() ? QString() : m_calendar.Slots[bucket.front()].subject);
         box->setCursorPosition(0);
 
+        // Each further appointment of the hour gets a box of its own below the first.
         const int extras = std::max(0, int(bucket.size()) - 1);
         for (int k = 1; k <= extras; ++k) {
             TTimeSlotEdit *extra = ExtraBox(row, k);
@@ -212,17 +222,12 @@ void TfmeCalendarTimeSlots::ShowDay(TDateTime day)
             extra->clear();
         }
         m_extrasShown[row - 1] = extras;
+
         const int height = (extras + 1) * RowHeight;
         m_panels[row - 1]->setGeometry(0, y, m_content->width(), height);
         y += height;
     }
     m_content->setMinimumHeight(y);
-
-    endLayout.dismiss();
-    m_content->setUpdatesEnabled(true);
-    m_layingOut = false;
-    if (focused && focused->isVisible())
-        focused->setFocus(Qt::OtherFocusReason);
 }
 
 TTimeSlotEdit *TfmeCalendarTimeSlots::FocusedBox() const

@@ -65,6 +65,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The indexes into Slots of the appointments each hour shows, in Slots order.
+    using THourBuckets = std::array<std::vector<int>, Rows>;
+
+    THourBuckets HourBuckets() const;
+    void LayOutRows(const THourBuckets &buckets);
     // The start of a box's hour on the shown day.
     TDateTime SlotTime(const TTimeSlotEdit *box) const;
     TCalendarSlot NewAppointment(const TTimeSlotEdit *box) const;
