@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <cmath>
 
 namespace {
 
@@ -203,11 +204,14 @@ int TReportList::ContentWidth(int column) const
     // A cell of plain text is as wide as its text and the item's margins on
     // either side. Measured with the font's metrics rather than the
     // delegate's full size hint, the texts of a long list fit quickly.
-    const QFontMetrics metrics(font());
+    // The delegate lays text out in fractions of a pixel and elides what
+    // its rounded-up width does not hold, so the width is measured likewise:
+    // a rounded-down integer advance can come out a pixel short.
+    const QFontMetricsF metrics(font());
     const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     const auto measure = [&](int row) {
         const QString text = m_rows->data(m_rows->index(row, column), Qt::DisplayRole).toString();
-        width = qMax(width, metrics.horizontalAdvance(text) + margins);
+        width = qMax(width, int(std::ceil(metrics.horizontalAdvance(text))) + 1 + margins);
     };
     const int rows = m_rows->rowCount();
     for (int row = 0; row < qMin(rows, FitSampleRows); ++row)

@@ -9,6 +9,13 @@
 namespace {
 
 // Room the view's item style gives a text besides its letters: the focus frame on either side.
+// A list that tells what its delegate asks for a column.
+class TProbeList : public TReportList
+{
+public:
+    using TReportList::sizeHintForColumn;
+};
+
 int TextRoom(const QWidget &view)
 {
     return 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
@@ -108,6 +115,35 @@ private Q_SLOTS:
         // The id column fits its caption and ids, as narrow as they are.
         QVERIFY(list->columnWidth(0) >= TextWidth(*list, QStringLiteral("ID")) + TextRoom(*list));
         QVERIFY(list->columnWidth(0) < 80);
+    }
+
+    void columnHoldsWhatTheDelegateDrawsUnelided_data()
+    {
+        QTest::addColumn<qreal>("pointSize");
+        for (const qreal size : {8.0, 9.0, 10.5, 11.3, 13.0})
+            QTest::addRow("%.1f pt", size) << size;
+    }
+
+    void columnHoldsWhatTheDelegateDrawsUnelided()
+    {
+        // The view's own size hint is what its delegate needs to draw a text
+        // without "..."; texts whose advances add up to a fraction are the test.
+        QFETCH(qreal, pointSize);
+        auto list = std::make_unique<TProbeList>();
+        QFont font = list->font();
+        font.setPointSizeF(pointSize);
+        list->setFont(font);
+        list->SetColumns({QStringLiteral("ID"), QStringLiteral("T"), QStringLiteral("Date")});
+        list->resize(800, 300);
+        list->show();
+        QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+        for (const QString &text : {QStringLiteral("Welcome letter"), QStringLiteral("General"),
+                                    QStringLiteral("Illiteracy ffi"), QStringLiteral("4 Mill Lane Leeds"),
+                                    QStringLiteral("Order form"), QStringLiteral("Treatments")}) {
+            list->Fill(RowsOf({text}));
+            QVERIFY2(list->columnWidth(1) >= list->sizeHintForColumn(1),
+                     qPrintable(QStringLiteral("%1: %2 < %3").arg(text).arg(list->columnWidth(1)).arg(list->sizeHintForColumn(1))));
+        }
     }
 
     void longTextIsCappedAndRefillNarrowsAgain()
