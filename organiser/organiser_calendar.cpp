@@ -52,6 +52,9 @@ void TfrmOrganiser::SetUpCalendar()
     heading.setBold(true);
     m_ui->lblDate->setFont(heading);
 
+    // A month fits its 197 pixels in any desktop font: no week numbers, a letter for each weekday.
+    m_ui->mcCalendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    m_ui->mcCalendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
     PaintTitle(m_ui->mcCalendar);
     // A click on a day and a move with the arrow keys both show the day chosen.
     GuardedConnect(m_ui->mcCalendar, &QCalendarWidget::selectionChanged, this, &TfrmOrganiser::mcCalendarClick);

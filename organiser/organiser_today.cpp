@@ -12,7 +12,9 @@
 #include "reportcanvas.h"
 #include "reportlist.h"
 
+#include <QHeaderView>
 #include <QScopeGuard>
+#include <QStyle>
 #include <cmath>
 
 namespace {
@@ -26,9 +28,6 @@ void TfrmOrganiser::SetUpToday()
     m_todayAppointments = new TTodayAppointmentsModel(this);
     TReportList *list = m_ui->lvTodayCalendar;
     list->UseModel(m_todayAppointments);
-    // Set once, these widths are kept by every refill; "Subject" takes the rest.
-    list->setColumnWidth(0, StartWidth);
-    list->setColumnWidth(1, FinishWidth);
     GuardedConnect(list, &TReportList::RowActivated, this, &TfrmOrganiser::lvTodayCalendarDblClick);
     GuardedConnect(m_ui->Button2, &QPushButton::clicked, this, &TfrmOrganiser::Button2Click);
 }
@@ -43,6 +42,7 @@ void TfrmOrganiser::RefreshTodayAppointments()
             m_todayAppointments->SetPlaceholder();
         else
             m_todayAppointments->SetRows(std::move(rows));
+        FitTodayAppointmentColumns();
     });
     auto closeQuery = qScopeGuard([this] { m_query.Close(); });
 
@@ -62,6 +62,21 @@ void TfrmOrganiser::RefreshTodayAppointments()
                      m_query.FieldByName(QStringLiteral("subject")).AsString()});
     }
     complete = true;
+}
+
+void TfrmOrganiser::FitTodayAppointmentColumns()
+{
+    // "Start" and "Finish" keep their designed widths unless a date and time
+    // in the desktop's font needs more; "Subject" takes the rest.
+    TReportList *list = m_ui->lvTodayCalendar;
+    const QFontMetrics metrics(list->font());
+    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (const auto &[column, designed] : {std::pair{0, StartWidth}, std::pair{1, FinishWidth}}) {
+        int width = std::max(designed, list->header()->sectionSizeHint(column));
+        for (int row = 0; row < list->RowCount(); ++row)
+            width = std::max(width, metrics.horizontalAdvance(list->Text(row, column)) + margins);
+        list->setColumnWidth(column, width);
+    }
 }
 
 void TfrmOrganiser::lvTodayCalendarDblClick()
