@@ -34,8 +34,8 @@ public:
     void NewContact();
     void NewTask();
     void NewNote();
-    // Stores the day-view box that has the keyboard focus, as if the user had
-    // left it; the main window calls it when it closes.
+    // Both store the day-view box that has the keyboard focus, as if the user
+    // had left it; the main window calls StoreFocusedSlot when it closes.
     void StoreFocusedSlot();
     void CommitFocused();
 
