@@ -1,6 +1,8 @@
 #include "organiser.h"
 #include "ui_organiser.h"
 
+#include "calendar_timeslots.h"
+
 namespace {
 // The "Today" page gives its appointments this much height; the tasks take the rest.
 const int TodayAppointmentsHeight = 193;
@@ -11,20 +13,30 @@ TfrmOrganiser::TfrmOrganiser(TConnection &conn, QWidget *parent)
     , m_ui(std::make_unique<Ui::TfrmOrganiser>())
     , m_conn(conn)
     , m_query(conn)
+    , m_calendar(conn)
 {
     m_ui->setupUi(this);
     m_ui->splToday->setStretchFactor(0, 0);
     m_ui->splToday->setStretchFactor(1, 1);
     m_ui->splToday->setSizes({TodayAppointmentsHeight, height()});
     SetUpPages();
+    SetUpToday();
+    SetUpCalendar();
     ConnectPages();
 
+    SetCalendarDate(QDate::currentDate());
     RefreshTasks();
     RefreshNotes();
     RefreshContacts(QString());
+    RefreshTodayAppointments();
+    m_dayView->OnTodayChanged = [this] { RefreshTodayAppointments(); };
 }
 
-TfrmOrganiser::~TfrmOrganiser() = default;
+TfrmOrganiser::~TfrmOrganiser()
+{
+    // The day view may still store a box as it goes; "Today" is not refilled then.
+    m_dayView->OnTodayChanged = nullptr;
+}
 
 void TfrmOrganiser::ShowPage(int page)
 {
@@ -34,11 +46,6 @@ void TfrmOrganiser::ShowPage(int page)
 int TfrmOrganiser::CurrentPage() const
 {
     return m_ui->PageControl1->currentIndex();
-}
-
-void TfrmOrganiser::SetCalendarDate(const QDate &date)
-{
-    m_ui->mcCalendar->setSelectedDate(date);
 }
 
 void TfrmOrganiser::NewContact()
@@ -55,5 +62,3 @@ void TfrmOrganiser::NewNote()
 {
     btnNewNoteClick();
 }
-
-void TfrmOrganiser::StoreFocusedSlot() {}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calendar.h"
 #include "query.h"
 
 #include <QWidget>
@@ -8,7 +9,11 @@
 
 namespace Ui { class TfrmOrganiser; }
 class TConnection;
+class TfmeCalendarTimeSlots;
+class TPrintJob;
+class TReportCanvas;
 class TReportList;
+class TTodayAppointmentsModel;
 
 // The organiser section: "Today", the calendar, contacts, tasks and notes.
 class TfrmOrganiser : public QWidget
@@ -22,20 +27,34 @@ public:
 
     void ShowPage(int page);
     int CurrentPage() const;
+    // Shows that day in the month calendar and the day view.
     void SetCalendarDate(const QDate &date);
 
     // Entry points of the main window's "File" > "New" menu.
     void NewContact();
     void NewTask();
     void NewNote();
-    // Stores the day-view box that has the keyboard focus, as if the user had left it.
+    // Both store the day-view box that has the keyboard focus, as if the user
+    // had left it; the main window calls StoreFocusedSlot when it closes.
     void StoreFocusedSlot();
+    void CommitFocused();
 
     // Refill the lists; an empty filter lists every contact. The task refresh
     // also fills the open tasks of the "Today" page.
     void RefreshContacts(const QString &filter);
     void RefreshTasks();
     void RefreshNotes();
+    // Refills the "Today" appointments: those that start today, whatever their end.
+    void RefreshTodayAppointments();
+
+    // "Today" page: its appointments and its printout.
+    void lvTodayCalendarDblClick();
+    void Button2Click();
+    TPrintJob rvsToday();
+    // "Calendar" page: the day chosen in the month calendar and its printout.
+    void mcCalendarClick();
+    void Button1Click();
+    TPrintJob rvsCalendarDay();
 
     // "Contacts" page.
     void btnContactFindClick();
@@ -59,10 +78,16 @@ public:
     void btnDeleteNoteClick();
 
     Ui::TfrmOrganiser *ui() const { return m_ui.get(); }
+    TfmeCalendarTimeSlots *fmeCalendarTimeSlots1() const { return m_dayView; }
 
 private:
     void SetUpPages();
     void ConnectPages();
+    void SetUpToday();
+    void FitTodayAppointmentColumns();
+    void SetUpCalendar();
+    void rvsTodayPrint(TReportCanvas &canvas) const;
+    void rvsCalendarDayPrint(TReportCanvas &canvas);
     // The id of the list's selected row, or a message that none is selected.
     static std::optional<int> SelectedId(const TReportList &list);
     void EditTask(int id);
@@ -71,4 +96,8 @@ private:
     TConnection &m_conn;
     // The list queries of every page.
     TQuery m_query;
+    // Edits the "Today" appointments and prints the day; the day view has a store of its own.
+    TCalendar m_calendar;
+    TTodayAppointmentsModel *m_todayAppointments = nullptr;
+    TfmeCalendarTimeSlots *m_dayView = nullptr;
 };

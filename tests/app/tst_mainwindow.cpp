@@ -660,6 +660,29 @@ private Q_SLOTS:
         f.main->hide();
     }
 
+    void closingStoresTheDayViewBoxBeingTypedIn()
+    {
+        TMainFixture f;
+        f.main->show();
+        f.main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f.main.get()));
+        f.ui().mnuViewCalendar->trigger();
+        auto *box = f.main->frmOrganiser()->findChild<QLineEdit *>(QStringLiteral("Edit10"));
+        QVERIFY(box && box->isVisible());
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(box, QStringLiteral("Call school"));
+        QCOMPARE(RowCount(f.db.conn, QStringLiteral("ocalendar")), 0);
+        f.ui().mnuExit->trigger();
+        QVERIFY(!f.main->isVisible());
+        TQuery query(f.db.conn);
+        query.SetSQL(QStringLiteral("SELECT * FROM ocalendar"));
+        query.Open();
+        QVERIFY(!query.Eof());
+        QCOMPARE(query.FieldByName(QStringLiteral("subject")).AsString(), QStringLiteral("Call school"));
+        QCOMPARE(query.FieldByName(QStringLiteral("startdate")).AsFloat(),
+                 DateToSerial(QDate::currentDate()) + 9.0 / 24);
+    }
+
     void cleanup()
     {
         for (QWidget *widget : QApplication::topLevelWidgets())
