@@ -84,7 +84,6 @@ private:
     void SetUpPages();
     void ConnectPages();
     void SetUpToday();
-    void FitTodayAppointmentColumns();
     void SetUpCalendar();
     void rvsTodayPrint(TReportCanvas &canvas) const;
     void rvsCalendarDayPrint(TReportCanvas &canvas);

@@ -28,6 +28,9 @@ void TfrmOrganiser::SetUpToday()
     m_todayAppointments = new TTodayAppointmentsModel(this);
     TReportList *list = m_ui->lvTodayCalendar;
     list->UseModel(m_todayAppointments);
+    // "Start" and "Finish" keep their designed widths unless a date and time
+    // in the desktop's font needs more; "Subject" takes the rest.
+    list->SetMinimumColumnWidths({StartWidth, FinishWidth});
     GuardedConnect(list, &TReportList::RowActivated, this, &TfrmOrganiser::lvTodayCalendarDblClick);
     GuardedConnect(m_ui->Button2, &QPushButton::clicked, this, &TfrmOrganiser::Button2Click);
 }
@@ -42,7 +45,6 @@ void TfrmOrganiser::RefreshTodayAppointments()
             m_todayAppointments->SetPlaceholder();
         else
             m_todayAppointments->SetRows(std::move(rows));
-        FitTodayAppointmentColumns();
     });
     auto closeQuery = qScopeGuard([this] { m_query.Close(); });
 
@@ -62,21 +64,6 @@ void TfrmOrganiser::RefreshTodayAppointments()
                      m_query.FieldByName(QStringLiteral("subject")).AsString()});
     }
     complete = true;
-}
-
-void TfrmOrganiser::FitTodayAppointmentColumns()
-{
-    // "Start" and "Finish" keep their designed widths unless a date and time
-    // in the desktop's font needs more; "Subject" takes the rest.
-    TReportList *list = m_ui->lvTodayCalendar;
-    const QFontMetrics metrics(list->font());
-    const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
-    for (const auto &[column, designed] : {std::pair{0, StartWidth}, std::pair{1, FinishWidth}}) {
-        int width = std::max(designed, list->header()->sectionSizeHint(column));
-        for (int row = 0; row < list->RowCount(); ++row)
-            width = std::max(width, metrics.horizontalAdvance(list->Text(row, column)) + margins);
-        list->setColumnWidth(column, width);
-    }
 }
 
 void TfrmOrganiser::lvTodayCalendarDblClick()

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -154,6 +155,12 @@ void TReportList::ConnectRows()
     });
 }
 
+void TReportList::SetMinimumColumnWidths(QVector<int> widths)
+{
+    m_minimumWidths = std::move(widths);
+    FitColumns();
+}
+
 void TReportList::SetPlaceholderText(const QString &text)
 {
     m_placeholder = text;
@@ -200,7 +207,7 @@ void TReportList::StretchLastColumn()
 
 int TReportList::ContentWidth(int column) const
 {
-    int width = qMax(header()->sectionSizeHint(column), header()->minimumSectionSize());
+    int width = std::max({header()->sectionSizeHint(column), header()->minimumSectionSize(), m_minimumWidths.value(column)});
     // A cell of plain text is as wide as its text and the item's margins on
     // either side. Measured with the font's metrics rather than the
     // delegate's full size hint, the texts of a long list fit quickly.

@@ -56,6 +56,8 @@ public:
     void Fill(QVector<TReportRow> rows);
     // Shows the rows of a model the caller keeps alive; the columns are the model's.
     void UseModel(TIdRowsModel *model);
+    // Widths the first columns never fall below, whatever their texts.
+    void SetMinimumColumnWidths(QVector<int> widths);
     // The text the empty list shows, such as what it is waiting for; empty for none.
     void SetPlaceholderText(const QString &text);
     QString PlaceholderText() const { return m_placeholder; }
@@ -98,6 +100,7 @@ private:
 
     TReportListModel m_model;
     TIdRowsModel *m_rows = &m_model;        // the rows shown: m_model or the screen's
+    QVector<int> m_minimumWidths;
     std::optional<int> m_selectedBeforeReset;
     QString m_placeholder;
     QVector<int> m_widthsByHand;   // per column; 0 while the column is fitted

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -258,17 +259,21 @@ private Q_SLOTS:
     {
         TFixture f;
         const QDate today = Today();
+        // The list starts with its placeholder; the day's appointments come later.
+        f.Open();
         f.AddAppointment(QStringLiteral("Afternoon"), At(today, 14), At(today, 15));
         f.AddAppointment(QStringLiteral("Morning"), At(today, 9), At(today, 10));
         f.AddAppointment(QStringLiteral("Tomorrow"), At(today.addDays(1), 8), At(today.addDays(1), 9));
-        f.Open();
+        f.frame->RefreshTodayAppointments();
         QCOMPARE(f.TodaySubjects(), (QStringList{QStringLiteral("Morning"), QStringLiteral("Afternoon")}));
-        // A date and time is never cut, whatever the desktop's font.
+        // A date and time is never cut, whatever the desktop's font: the list
+        // draws it in fractions of a pixel between the item's margins.
         TReportList *list = f.ui().lvTodayCalendar;
-        const QFontMetrics metrics(list->font());
+        const QFontMetricsF metrics(list->font());
+        const int margins = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
         for (int column : {0, 1}) {
             QVERIFY(list->columnWidth(column) >= 120);
-            QVERIFY(list->columnWidth(column) > metrics.horizontalAdvance(list->Text(0, column)));
+            QVERIFY(list->columnWidth(column) >= std::ceil(metrics.horizontalAdvance(list->Text(0, column))) + margins);
         }
         QCOMPARE(list->columnWidth(2), list->viewport()->width() - list->columnWidth(0) - list->columnWidth(1));
     }
