@@ -191,6 +191,8 @@ void TfrmDocumentEditor::ExportPdf(const QString &path)
     if (!reader.Read(m_ui->reEditor->NativeBytes(), &pdf.RichView()))
         throw EUnreadableFile();
     pdf.Export(path);
+    for (const QString &warning : pdf.Warnings())
+        ShowWarning(warning);
 }
 
 void TfrmDocumentEditor::PageSetup()

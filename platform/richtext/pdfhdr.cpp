@@ -103,9 +103,7 @@ void TRolePDF::EndDoc()
     m_writer.reset();
     m_buffer.close();
     QByteArray bytes = std::exchange(m_bytes, QByteArray());
-    const bool hasInfo = !Author.isEmpty() || !Subject.isEmpty() || !Keywords.isEmpty();
-    if (!m_outlines.isEmpty() || hasInfo)
-        bytes = AddPdfOutlines(bytes, m_outlines, TPdfInfo{Title, Author, Subject, Keywords, Creator});
+    bytes = CompletePdf(bytes, m_outlines, TPdfInfo{Title, Author, Subject, Keywords, Creator});
     SaveWholeFile(FileName, bytes);
     if (AutoLaunch)
         Dialogs().ShellOpen(FileName);

@@ -17,7 +17,8 @@ enum TPageOrientation { poPortrait, poLandscape };
 // Writes a PDF file page by page: hands out a drawing surface for the current
 // page, adds bookmarks that lead to pages, and carries the document
 // information. The pages are drawn with QPdfWriter, so their text is real,
-// selectable text; the bookmarks are added with qpdf when the document ends.
+// selectable text; when the document ends, qpdf adds the bookmarks and mends
+// the text layer, so that a search finds words drawn with ligatures.
 // The file appears only once it is complete.
 class TRolePDF
 {

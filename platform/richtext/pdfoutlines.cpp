@@ -1,6 +1,7 @@
 #include "pdfoutlines.h"
 
 #include "errors.h"
+#include "pdftextlayer.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
@@ -97,11 +98,12 @@ void SetOutlines(QPDF &pdf, const QList<TPdfOutline> &outlines)
 
 }
 
-QByteArray AddPdfOutlines(const QByteArray &bytes, const QList<TPdfOutline> &outlines, const TPdfInfo &info)
+QByteArray CompletePdf(const QByteArray &bytes, const QList<TPdfOutline> &outlines, const TPdfInfo &info)
 {
     try {
         QPDF pdf;
         pdf.processMemoryFile("document.pdf", bytes.constData(), size_t(bytes.size()));
+        MendPdfTextLayer(pdf);
         SetInfo(pdf, info);
         if (!outlines.isEmpty())
             SetOutlines(pdf, outlines);
@@ -112,6 +114,6 @@ QByteArray AddPdfOutlines(const QByteArray &bytes, const QList<TPdfOutline> &out
         return QByteArray(reinterpret_cast<const char *>(buffer->getBuffer()), qsizetype(buffer->getSize()));
     } catch (const std::exception &error) {
         throw EFileError(
-            QStringLiteral("Cannot add bookmarks to the PDF: %1").arg(QString::fromStdString(error.what())));
+            QStringLiteral("Cannot complete the PDF: %1").arg(QString::fromStdString(error.what())));
     }
 }

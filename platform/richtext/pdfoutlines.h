@@ -23,8 +23,9 @@ struct TPdfInfo
     QString Creator;
 };
 
-// Adds the bookmark tree and the document information to a finished PDF
-// and answers the new file's bytes. Bookmarks are listed parents first;
-// each points to the top of its page. Throws EFileError when the PDF cannot
-// be read.
-QByteArray AddPdfOutlines(const QByteArray &pdf, const QList<TPdfOutline> &outlines, const TPdfInfo &info);
+// Completes a PDF that QPdfWriter finished: mends its text layer
+// (pdftextlayer.h), adds the bookmark tree and the document information, and
+// answers the new file's bytes. Bookmarks are listed parents first; each
+// points to the top of its page. Throws EFileError when the PDF cannot be
+// read.
+QByteArray CompletePdf(const QByteArray &pdf, const QList<TPdfOutline> &outlines, const TPdfInfo &info);

@@ -1,5 +1,6 @@
 #include "trvpdf.h"
 
+#include "pdfglyphs.h"
 #include "pdfhdr.h"
 #include "richpages.h"
 #include "waitcursor.h"
@@ -24,8 +25,14 @@ QString TRichViewPDF::PdfFileName(const QString &fileName)
     return fileName.left(cut) + QStringLiteral(".pdf");
 }
 
+QString TRichViewPDF::UndrawnCharactersWarning()
+{
+    return QStringLiteral("Some characters could not be drawn: no font on this computer has them.");
+}
+
 void TRichViewPDF::Export(const QString &fileName)
 {
+    m_warnings.clear();
     if (!HasRichContent(*m_richView))
         return;
     const TRichPageSetup setup = TRichPageSetup::FromPoints(
@@ -42,6 +49,10 @@ void TRichViewPDF::Export(const QString &fileName)
     TWaitCursor wait;
     // The whole document is laid out once for the page and paginated once.
     const TRichPages pages(*m_richView, setup);
+    // Where neither the paragraph's font nor any other has a character, the
+    // page shows a box for it and the text layer nothing: the user hears of it.
+    if (HasUndrawnCharacters(pages.Layout()))
+        m_warnings << UndrawnCharactersWarning();
     pdf.BeginDoc();
     int top = -1;
     if (CreateOutlines)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -33,10 +34,17 @@ public:
     // ".pdf". An empty document writes nothing. Throws EFileError when the
     // file cannot be written.
     void Export(const QString &fileName);
+    // What the last export has to tell the user although it wrote the file,
+    // each text once; empty when all went well.
+    const QStringList &Warnings() const { return m_warnings; }
+
+    // The warning for characters that no font on the computer can draw.
+    static QString UndrawnCharactersWarning();
 
     // The name Export writes to: the extension replaced by ".pdf", or added.
     static QString PdfFileName(const QString &fileName);
 
 private:
     std::unique_ptr<QTextDocument> m_richView;
+    QStringList m_warnings;
 };
