@@ -17,6 +17,8 @@ packages=(
   libicu-dev
   libbenchmark-dev
   fonts-liberation2
+  # Chinese and Japanese text in letters needs a font that has them.
+  fonts-wqy-microhei
   # Toolbar icons where the desktop brings no icon theme of its own.
   adwaita-icon-theme
   xvfb xauth
