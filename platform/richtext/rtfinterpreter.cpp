@@ -94,7 +94,7 @@ bool TRtfInterpreter::run()
             fail(QString::fromLatin1(token.word), token.position);
             break;
         case TRtfTokenType::GroupStart:
-            groupStart(token.position);
+            groupStart();
             break;
         case TRtfTokenType::GroupEnd:
             groupEnd();
@@ -121,13 +121,15 @@ bool TRtfInterpreter::run()
 
 // ---------------------------------------------------------------- groups
 
-void TRtfInterpreter::groupStart(qint64 position)
+void TRtfInterpreter::groupStart()
 {
     flushBytes();
     m_unicodeSkip = 0;
     m_ignorable = false;
     if (m_stack.size() >= m_limits.maxGroupDepth) {
-        fail(QStringLiteral("groups are nested more than %1 deep").arg(m_limits.maxGroupDepth), position);
+        // Beyond the depth we keep, a group shares the state of the group
+        // around it: the stack stays bounded and the text still comes through.
+        ++m_flattened;
         return;
     }
     TRtfState child = state();
@@ -142,6 +144,10 @@ void TRtfInterpreter::groupEnd()
     flushBytes();
     m_unicodeSkip = 0;
     m_ignorable = false;
+    if (m_flattened > 0) {
+        --m_flattened;
+        return;
+    }
     const TRtfState ended = m_stack.takeLast();
     const bool last = m_stack.isEmpty(); // the end of the document
     if (last)
@@ -172,7 +178,10 @@ void TRtfInterpreter::skipGroup()
         default: break;
         }
     }
-    m_stack.removeLast();
+    if (m_flattened > 0)
+        --m_flattened;
+    else
+        m_stack.removeLast();
     m_ignorable = false;
     m_unicodeSkip = 0;
 }
@@ -201,6 +210,13 @@ void TRtfInterpreter::controlWord(const TRtfToken &token)
             skipGroup();
             return;
         }
+    }
+    if (m_flattened > 0 && isDestination && word != TRtfWord::Field && word != TRtfWord::Fldrslt
+        && word != TRtfWord::Shppict) {
+        // A destination would change the state of the group around it, which
+        // a flattened group cannot give back at its end.
+        skipGroup();
+        return;
     }
     const TRtfParameter parameter{token.hasParameter, token.parameter};
     if (m_header.word(state(), word, parameter) || m_header.open(state(), word))

@@ -38,7 +38,7 @@ private:
     bool failed() const { return !m_error.isEmpty(); }
 
     // Tokens.
-    void groupStart(qint64 position);
+    void groupStart();
     void groupEnd();
     void skipGroup();
     void controlWord(const TRtfToken &token);
@@ -81,6 +81,7 @@ private:
     QString m_error;
 
     QList<TRtfState> m_stack;
+    int m_flattened = 0;      // groups deeper than the stack keeps, open inside its last state
     bool m_ignorable = false; // the last token was \*
     int m_unicodeSkip = 0;    // fallback characters still to skip after \u
     QByteArray m_bytes;       // text bytes waiting to be decoded
