@@ -99,6 +99,7 @@ const QHash<QByteArray, TEntry> &Words()
         {"company", {TRtfWord::Company, true}},
         {"hlinkbase", {TRtfWord::Hlinkbase, true}},
         {"nonesttables", {TRtfWord::Nonesttables, true}},
+        {"nesttableprops", {TRtfWord::Nesttableprops, true}},
         {"f", {TRtfWord::F, false}},
         {"fcharset", {TRtfWord::Fcharset, false}},
         {"cpg", {TRtfWord::Cpg, false}},

@@ -93,6 +93,7 @@ enum class TRtfWord {
     Company,
     Hlinkbase,
     Nonesttables,
+    Nesttableprops,
     F,
     Fcharset,
     Cpg,

@@ -27,6 +27,10 @@ private Q_SLOTS:
     void deepNestingIsFlattened_data();
     void deepNestingIsFlattened();
     void htmlMessageReadsAsItsText();
+
+    void nestedTablesAreTablesInCells_data();
+    void nestedTablesAreTablesInCells();
+    void nestedTableRoundTrip();
 };
 
 namespace {
@@ -74,6 +78,45 @@ QString Text(const QTextDocument &document)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
         lines << block.text();
     return lines.join(u'\n');
+}
+
+// The document's frames and paragraphs as a line of text: "[...]" a table
+// with its cells "{...}" in row order, paragraphs separated by "|".
+QString Structure(const QTextFrame *frame);
+
+QString CellStructure(const QTextTableCell &cell)
+{
+    QStringList parts;
+    for (auto it = cell.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame())
+            parts << Structure(child);
+        else
+            parts << it.currentBlock().text();
+    }
+    return u'{' + parts.join(u'|') + u'}';
+}
+
+QString Structure(const QTextFrame *frame)
+{
+    QStringList parts;
+    if (const auto *table = qobject_cast<const QTextTable *>(frame)) {
+        for (int row = 0; row < table->rows(); ++row) {
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                if (cell.row() == row && cell.column() == column)
+                    parts << CellStructure(cell);
+            }
+            parts << QStringLiteral("/");
+        }
+        return u'[' + parts.join(QString()) + u']';
+    }
+    for (auto it = frame->begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame())
+            parts << Structure(child);
+        else
+            parts << it.currentBlock().text();
+    }
+    return parts.join(u'|');
 }
 
 } // namespace
@@ -127,6 +170,72 @@ void TestRtfStructure::htmlMessageReadsAsItsText()
     QCOMPARE(Text(*read.document).trimmed(),
              QStringLiteral("Dear colleague,\u2028the report is attached.\nRegards"));
     QVERIFY(!read.document->toPlainText().contains(u'<'));
+}
+
+// ---------------------------------------------------------------- nested tables
+
+void TestRtfStructure::nestedTablesAreTablesInCells_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("structure");
+    // Written by LibreOffice from an HTML page: a table in the second cell,
+    // between two paragraphs of that cell.
+    QTest::newRow("LibreOffice") << ReadFile(QStringLiteral("libreoffice-nested.rtf"))
+                                 << QStringLiteral("Before the table|[{Outer A1}{Outer B1 top|"
+                                                   "[{Inner 1}{Inner 2}/{Inner 3}{Inner 4}/]|Outer B1 bottom}/"
+                                                   "{Outer A2}{Outer B2}/]|Between");
+    // The inner row defined before its cells, and a table two levels deep.
+    QTest::newRow("three levels")
+        << QByteArray("{\\rtf1\\ansi \\trowd\\cellx3000\\cellx6000"
+                      "\\pard\\intbl\\itap1 a\\cell"
+                      "\\pard\\intbl\\itap2 b\\nestcell"
+                      "\\pard\\intbl\\itap3 c\\nestcell d\\nestcell"
+                      "\\pard\\intbl\\itap3{\\*\\nesttableprops\\trowd\\cellx500\\cellx1000\\nestrow}{\\nonesttables\\par}"
+                      "\\pard\\intbl\\itap2\\nestcell"
+                      "\\pard\\intbl\\itap2{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+                      "\\pard\\intbl\\itap1 e\\cell\\row\\pard after\\par}")
+        << QStringLiteral("|[{a}{|[{b}{|[{c}{d}/]|}/]|e}/]|after");
+    // Qt keeps a paragraph before a table at the start of a document or cell.
+    // Inner cells without their row's end still land in the outer cell.
+    QTest::newRow("inner row left open")
+        << QByteArray("{\\rtf1 \\trowd\\cellx3000\\pard\\intbl\\itap2 x\\nestcell y\\nestcell"
+                      "\\pard\\intbl\\itap1 z\\cell\\row\\pard after\\par}")
+        << QStringLiteral("|[{|[{x}{y}/]|z}/]|after");
+}
+
+void TestRtfStructure::nestedTablesAreTablesInCells()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, structure);
+    const TRead read = Read(rtf);
+    QVERIFY2(read.ok, qPrintable(read.error));
+    QString found = Structure(read.document->rootFrame());
+    // Only what the cases look at: the trailing paragraphs after them.
+    const qsizetype end = found.indexOf(structure.section(u'|', -1));
+    QCOMPARE(found.left(end < 0 ? found.size() : end + structure.section(u'|', -1).size()), structure);
+}
+
+// Our file of a table in a table's cell reads back the same, in our reader
+// and in LibreOffice (its RTF of our file, made with "soffice --convert-to
+// rtf", is kept beside).
+void TestRtfStructure::nestedTableRoundTrip()
+{
+    const TRead first = Read(ReadFile(QStringLiteral("libreoffice-nested.rtf")));
+    QVERIFY2(first.ok, qPrintable(first.error));
+    const QByteArray written = Write(*first.document);
+    QVERIFY(written.contains("\\itap2"));
+    QVERIFY(written.contains("\\nesttableprops"));
+    const TRead second = Read(written);
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QCOMPARE(Structure(second.document->rootFrame()), Structure(first.document->rootFrame()));
+    const TRead third = Read(Write(*second.document));
+    QCOMPARE(Structure(third.document->rootFrame()), Structure(first.document->rootFrame()));
+
+    const TRead byOthers = Read(ReadFile(QStringLiteral("libreoffice-of-ours-nested.rtf")));
+    QVERIFY2(byOthers.ok, qPrintable(byOthers.error));
+    const QString theirs = Structure(byOthers.document->rootFrame());
+    const QString ours = Structure(first.document->rootFrame());
+    QVERIFY2(theirs.startsWith(ours.left(ours.indexOf(QStringLiteral("|Between")))), qPrintable(theirs));
 }
 
 KAVRO_TEST_MAIN(TestRtfStructure)
