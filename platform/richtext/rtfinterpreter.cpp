@@ -831,7 +831,7 @@ void TRtfInterpreter::endParagraph(int depth, const TRtfParagraphState *properti
     if (para.listOverride > 0 && m_header.lists().contains(para.listOverride)) {
         paragraph.list.format = m_header.lists().format(para.listOverride, para.listLevel);
         paragraph.list.level = para.listLevel;
-        paragraph.list.key = QStringLiteral("ls%1").arg(para.listOverride);
+        paragraph.list.key = m_header.lists().key(para.listOverride);
     } else if (oldList) {
         paragraph.list.format = TRtfListTable::format(para.oldNumbering);
         paragraph.list.level = para.oldNumbering.level;

@@ -31,6 +31,13 @@ private Q_SLOTS:
     void nestedTablesAreTablesInCells_data();
     void nestedTablesAreTablesInCells();
     void nestedTableRoundTrip();
+
+    void listNumbersAsDrawn_data();
+    void listNumbersAsDrawn();
+    void bulletCharacters_data();
+    void bulletCharacters();
+    void listsRoundTrip_data();
+    void listsRoundTrip();
 };
 
 namespace {
@@ -117,6 +124,40 @@ QString Structure(const QTextFrame *frame)
             parts << it.currentBlock().text();
     }
     return parts.join(u'|');
+}
+
+QTextBlock BlockOf(const QTextDocument &document, const QString &text)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.text() == text)
+            return block;
+    }
+    return {};
+}
+
+// What marks a list item: its bullet character or its number as Qt draws it.
+QString Marker(const QTextBlock &block)
+{
+    const QTextList *list = block.textList();
+    if (!list)
+        return QStringLiteral("(no list)");
+    const QString bullet = RichListBullet::Bullet(list->format());
+    return bullet.isEmpty() ? list->itemText(block) : bullet;
+}
+
+// Each list item with its marker, the bullet's own font and start number.
+QStringList ListItems(const QTextDocument &document)
+{
+    QStringList items;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (const QTextList *list = block.textList()) {
+            const QTextListFormat format = list->format();
+            items << QStringLiteral("%1 %2 %3 %4")
+                         .arg(Marker(block), block.text(), format.stringProperty(RichText::ListBulletFont))
+                         .arg(format.intProperty(RichText::ListStart));
+        }
+    }
+    return items;
 }
 
 } // namespace
@@ -236,6 +277,103 @@ void TestRtfStructure::nestedTableRoundTrip()
     const QString theirs = Structure(byOthers.document->rootFrame());
     const QString ours = Structure(first.document->rootFrame());
     QVERIFY2(theirs.startsWith(ours.left(ours.indexOf(QStringLiteral("|Between")))), qPrintable(theirs));
+}
+
+// ---------------------------------------------------------------- lists
+
+void TestRtfStructure::listNumbersAsDrawn_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<int>("start"); // kept for the file; 0: from 1
+    const QString word = QStringLiteral("word-lists.rtf");
+    QTest::newRow("first item") << word << "First" << "1." << 0;
+    QTest::newRow("second item") << word << "Second" << "2." << 0;
+    QTest::newRow("second level") << word << "Second a" << "a." << 0;
+    // Another override of the same list counts on after a paragraph between.
+    QTest::newRow("override of the same list") << word << "Third" << "3." << 0;
+    QTest::newRow("override that starts again") << word << "Again first" << "1." << 0;
+    QTest::newRow("counting on after the restart") << word << "Again second" << "2." << 0;
+    QTest::newRow("start number") << word << "Seventh" << "(1)" << 7;
+    const QString libreOffice = QStringLiteral("libreoffice-nested.rtf");
+    QTest::newRow("LibreOffice first list") << libreOffice << "Three" << "3." << 0;
+    QTest::newRow("LibreOffice list after a paragraph") << libreOffice << "Again one" << "1." << 0;
+    QTest::newRow("LibreOffice list after it") << libreOffice << "Again two" << "2." << 0;
+    QTest::newRow("LibreOffice start number") << QStringLiteral("libreoffice-start.rtf") << "Five" << "2." << 4;
+}
+
+void TestRtfStructure::listNumbersAsDrawn()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, item);
+    QFETCH(QString, marker);
+    QFETCH(int, start);
+    const TRead read = Read(ReadFile(file));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    const QTextBlock block = BlockOf(*read.document, item);
+    QVERIFY(block.isValid());
+    // Qt 6.4 counts every list from 1; the start number stays on the list.
+    QCOMPARE(Marker(block), marker);
+    QCOMPARE(block.textList()->format().intProperty(RichText::ListStart), start);
+    // The number the file wrote as text is not repeated in the item's text.
+    QCOMPARE(block.text(), item);
+}
+
+void TestRtfStructure::bulletCharacters_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("bullet");
+    QTest::addColumn<int>("style");
+    QTest::addColumn<QString>("font");
+    QTest::newRow("Symbol's dot") << "Symbol bullet" << "\u2022" << int(QTextListFormat::ListDisc) << "";
+    QTest::newRow("letter o in Courier New")
+        << "Courier bullet" << "o" << int(QTextListFormat::ListStyleUndefined) << "Courier New";
+    QTest::newRow("Wingdings square, private code")
+        << "Wingdings bullet" << "\u25AA" << int(QTextListFormat::ListSquare) << "";
+    QTest::newRow("Wingdings square, byte")
+        << "Wingdings byte bullet" << "\u25AA" << int(QTextListFormat::ListSquare) << "";
+}
+
+void TestRtfStructure::bulletCharacters()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, bullet);
+    QFETCH(int, style);
+    QFETCH(QString, font);
+    const TRead read = Read(ReadFile(QStringLiteral("word-lists.rtf")));
+    QVERIFY2(read.ok, qPrintable(read.error));
+    const QTextBlock block = BlockOf(*read.document, item);
+    QVERIFY(block.isValid() && block.textList());
+    const QTextListFormat format = block.textList()->format();
+    QCOMPARE(Marker(block), bullet);
+    QCOMPARE(int(format.style()), style);
+    QCOMPARE(format.stringProperty(RichText::ListBulletFont), font);
+}
+
+void TestRtfStructure::listsRoundTrip_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("written"); // a part of what we write
+    QTest::newRow("Word") << QStringLiteral("word-lists.rtf") << QByteArray("\\levelstartat7");
+    QTest::newRow("LibreOffice") << QStringLiteral("libreoffice-nested.rtf") << QByteArray("\\levelstartat1");
+    // Readers without lists get the number the list counts from.
+    QTest::newRow("LibreOffice start number")
+        << QStringLiteral("libreoffice-start.rtf") << QByteArray(" 5.\\tab}");
+}
+
+void TestRtfStructure::listsRoundTrip()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, written);
+    const TRead first = Read(ReadFile(file));
+    QVERIFY2(first.ok, qPrintable(first.error));
+    const QByteArray rtf = Write(*first.document);
+    QVERIFY2(rtf.contains(written), rtf.constData());
+    const TRead second = Read(rtf);
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QCOMPARE(ListItems(*second.document), ListItems(*first.document));
+    QCOMPARE(Text(*second.document), Text(*first.document));
 }
 
 KAVRO_TEST_MAIN(TestRtfStructure)
