@@ -16,7 +16,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Only the reader's units, and where its seeds are.
 case "$target" in
   rtf)
-    sources=(rtfcodepage rtfcontrolwords rtfdocumentbuilder rtffield rtfformatwords rtfheaderreader rtfinterpreter
+    sources=(richlistbullet rtfcodepage rtfcontrolwords rtfdocumentbuilder rtffield rtfformatwords rtfheaderreader rtfinterpreter
              rtflisttable rtfpicture rtfreader rtftable rtftokenizer)
     seeds=("$root"/tests/richtext/data/*.rtf "$root"/fuzz/rtf-seeds/*)
     ;;

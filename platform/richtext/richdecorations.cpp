@@ -177,6 +177,9 @@ void DrawOwnBullet(QPainter &painter, const QTextDocument &doc, const QTextBlock
     const QTextCharFormat format = QTextCursor(block).charFormat();
     QPaintDevice *device = doc.documentLayout()->paintDevice();
     QFont font = format.font();
+    const QString bulletFont = block.textList()->format().stringProperty(RichText::ListBulletFont);
+    if (!bulletFont.isEmpty())
+        font.setFamilies({bulletFont});
     if (device)
         font = QFont(font, device);
     QTextLayout marker(RichListBullet::Bullet(block.textList()->format()), font, device);

@@ -21,4 +21,10 @@ bool IsOwnBullet(const QTextListFormat &format);
 // an empty text gives the disc); number texts go.
 void SetBullet(QTextListFormat &format, const QString &bullet);
 
+// True for the fonts whose characters are pictures, not letters.
+bool IsSymbolFont(const QString &family);
+// The Unicode character that looks like a symbol font's character, written
+// as its byte or as the private-use code U+F0xx of that byte.
+QString VisibleSymbol(QChar character, const QString &family);
+
 } // namespace RichListBullet

@@ -67,6 +67,11 @@ enum TProperty {
     // ListStyleUndefined, so Qt draws no marker, and TRichDecorations draws
     // the character where Qt would have drawn its bullet.
     ListBulletCharacter,
+    // The font family of that character, where it has one of its own (text).
+    ListBulletFont,
+    // The number of a numbered list's first item where it is not 1 (int).
+    // Kept for files; Qt counts every list from 1.
+    ListStart,
 };
 
 // Where the background picture stands on a page (or in the editor's window).

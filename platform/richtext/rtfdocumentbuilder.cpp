@@ -165,6 +165,13 @@ void TRtfDocumentBuilder::insert(QTextCursor &cursor, const TRtfParagraph &parag
 
 void TRtfDocumentBuilder::addTable(const TRtfTable &table)
 {
+    placeTable(m_cursor, table);
+    m_fresh = true;
+    m_first = false;
+}
+
+void TRtfDocumentBuilder::placeTable(QTextCursor &at, const TRtfTable &table)
+{
     const TRtfTableLayout layout = table.layout();
     if (layout.rows <= 0 || layout.columns <= 0)
         return;
@@ -196,7 +203,7 @@ void TRtfDocumentBuilder::addTable(const TRtfTable &table)
     if (!table.tag.isEmpty())
         format.setProperty(RichText::ItemTag, table.tag);
 
-    QTextTable *qtable = m_cursor.insertTable(layout.rows, layout.columns, format);
+    QTextTable *qtable = at.insertTable(layout.rows, layout.columns, format);
     const QString context = QStringLiteral("table%1").arg(++m_tables);
     for (const TRtfCellPlacement &placement : layout.cells) {
         if (placement.rowSpan > 1 || placement.columnSpan > 1)
@@ -207,13 +214,17 @@ void TRtfDocumentBuilder::addTable(const TRtfTable &table)
         bool fresh = true;
         const QString cellContext = QStringLiteral("%1/%2,%3").arg(context).arg(placement.row).arg(placement.column);
         for (const TRtfTableCell *content : placement.contents) {
-            for (const TRtfParagraph &paragraph : content->paragraphs)
-                insert(cursor, paragraph, fresh, cellContext, true);
+            for (const TRtfParagraph &paragraph : content->paragraphs) {
+                if (paragraph.table) {
+                    placeTable(cursor, *paragraph.table);
+                    fresh = true;
+                } else {
+                    insert(cursor, paragraph, fresh, cellContext, true);
+                }
+            }
         }
     }
     // Text after the table goes into the empty block Qt keeps after it.
-    m_cursor = qtable->lastCursorPosition();
-    m_cursor.movePosition(QTextCursor::NextBlock);
-    m_fresh = true;
-    m_first = false;
+    at = qtable->lastCursorPosition();
+    at.movePosition(QTextCursor::NextBlock);
 }

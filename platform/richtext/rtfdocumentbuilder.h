@@ -22,6 +22,10 @@ public:
     QTextCursor cursor() const { return m_cursor; }
 
 private:
+    // Puts the table at the cursor, tables in its cells inside those cells;
+    // the cursor then stands in the block after it.
+    void placeTable(QTextCursor &cursor, const TRtfTable &table);
+
     // Qt does not know where tables are until an edit block ends, so the
     // caller says whether the cursor stands in a table cell.
     void insert(QTextCursor &cursor, const TRtfParagraph &paragraph, bool &fresh, const QString &context,

@@ -178,7 +178,10 @@ bool applyParagraph(TRtfState &state, TRtfWord word, TRtfParameter p, const TRtf
         para.nextTabType = QTextOption::LeftTab;
         return true;
     case TRtfWord::Intbl: para.inTable = p.on(); return true;
-    case TRtfWord::Itap: para.inTable = p.or_(1) > 0; return true;
+    case TRtfWord::Itap:
+        para.nesting = std::clamp(p.or_(1), 0, RtfMaxTableNesting);
+        para.inTable = para.nesting > 0;
+        return true;
     case TRtfWord::Ls: para.listOverride = p.or_(0); return true;
     case TRtfWord::Ilvl: para.listLevel = std::clamp(p.or_(0), 0, 8); return true;
     case TRtfWord::S: {

@@ -121,6 +121,10 @@ bool TRtfHeaderReader::word(TRtfState &state, TRtfWord word, TRtfParameter p)
     case TRtfDestination::ListLevel:
         if (word == TRtfWord::Levelnfc || word == TRtfWord::Levelnfcn)
             m_level.numberFormat = p.or_(0);
+        else if (word == TRtfWord::Levelstartat)
+            m_level.start = p.or_(1);
+        else if (word == TRtfWord::F)
+            m_level.font = m_tables.fonts.value(p.or_(0)).name;
         else if (word == TRtfWord::Leveltext)
             enter(state, TRtfDestination::LevelText);
         return true;
@@ -129,15 +133,26 @@ bool TRtfHeaderReader::word(TRtfState &state, TRtfWord word, TRtfParameter p)
     case TRtfDestination::ListOverrideTable:
         if (word == TRtfWord::Listoverride) {
             enter(state, TRtfDestination::ListOverride);
-            m_overrideListId = 0;
+            m_override = TRtfListOverride();
             m_overrideLs = 0;
+            m_overrideLevel = -1;
+            m_overrideRestart = false;
         }
         return true;
     case TRtfDestination::ListOverride:
-        if (word == TRtfWord::Listid)
-            m_overrideListId = p.or_(0);
-        else if (word == TRtfWord::Ls)
-            m_overrideLs = p.or_(0);
+        switch (word) {
+        case TRtfWord::Listid: m_override.listId = p.or_(0); break;
+        case TRtfWord::Ls: m_overrideLs = p.or_(0); break;
+        case TRtfWord::Lfolevel:
+            commitOverrideLevel();
+            m_overrideLevel = std::min(m_overrideLevel + 1, 8);
+            m_overrideRestart = false;
+            m_overrideStart = 1;
+            break;
+        case TRtfWord::Listoverridestartat: m_overrideRestart = true; break;
+        case TRtfWord::Levelstartat: m_overrideStart = p.or_(1); break;
+        default: break;
+        }
         return true;
     default:
         return false;
@@ -187,10 +202,20 @@ void TRtfHeaderReader::groupEnded(const TRtfState &ended)
     case TRtfDestination::List: m_lists.endList(); break;
     case TRtfDestination::ListLevel: m_lists.addLevel(m_level); break;
     case TRtfDestination::LevelText: m_level.levelText = m_text; break;
-    case TRtfDestination::ListOverride: m_lists.addOverride(m_overrideListId, m_overrideLs); break;
+    case TRtfDestination::ListOverride:
+        commitOverrideLevel();
+        m_lists.addOverride(m_overrideLs, m_override);
+        break;
     default: break;
     }
     m_text.clear();
+}
+
+void TRtfHeaderReader::commitOverrideLevel()
+{
+    if (m_overrideLevel >= 0 && m_overrideRestart)
+        m_override.restarts.insert(m_overrideLevel, m_overrideStart);
+    m_overrideRestart = false;
 }
 
 int TRtfHeaderReader::codePage(const TRtfState &state) const

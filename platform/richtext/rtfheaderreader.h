@@ -61,6 +61,10 @@ private:
     int m_styleIndex = -1;
     int m_styleBasedOn = -1;
     TRtfListLevel m_level;
-    int m_overrideListId = 0;
+    TRtfListOverride m_override;
     int m_overrideLs = 0;
+    int m_overrideLevel = -1;    // the \lfolevel being read
+    bool m_overrideRestart = false;
+    int m_overrideStart = 1;
+    void commitOverrideLevel();
 };

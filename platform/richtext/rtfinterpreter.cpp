@@ -94,7 +94,7 @@ bool TRtfInterpreter::run()
             fail(QString::fromLatin1(token.word), token.position);
             break;
         case TRtfTokenType::GroupStart:
-            groupStart(token.position);
+            groupStart();
             break;
         case TRtfTokenType::GroupEnd:
             groupEnd();
@@ -121,13 +121,15 @@ bool TRtfInterpreter::run()
 
 // ---------------------------------------------------------------- groups
 
-void TRtfInterpreter::groupStart(qint64 position)
+void TRtfInterpreter::groupStart()
 {
     flushBytes();
     m_unicodeSkip = 0;
     m_ignorable = false;
     if (m_stack.size() >= m_limits.maxGroupDepth) {
-        fail(QStringLiteral("groups are nested more than %1 deep").arg(m_limits.maxGroupDepth), position);
+        // Beyond the depth we keep, a group shares the state of the group
+        // around it: the stack stays bounded and the text still comes through.
+        ++m_flattened;
         return;
     }
     TRtfState child = state();
@@ -142,6 +144,10 @@ void TRtfInterpreter::groupEnd()
     flushBytes();
     m_unicodeSkip = 0;
     m_ignorable = false;
+    if (m_flattened > 0) {
+        --m_flattened;
+        return;
+    }
     const TRtfState ended = m_stack.takeLast();
     const bool last = m_stack.isEmpty(); // the end of the document
     if (last)
@@ -172,7 +178,10 @@ void TRtfInterpreter::skipGroup()
         default: break;
         }
     }
-    m_stack.removeLast();
+    if (m_flattened > 0)
+        --m_flattened;
+    else
+        m_stack.removeLast();
     m_ignorable = false;
     m_unicodeSkip = 0;
 }
@@ -201,6 +210,13 @@ void TRtfInterpreter::controlWord(const TRtfToken &token)
             skipGroup();
             return;
         }
+    }
+    if (m_flattened > 0 && isDestination && word != TRtfWord::Field && word != TRtfWord::Fldrslt
+        && word != TRtfWord::Shppict) {
+        // A destination would change the state of the group around it, which
+        // a flattened group cannot give back at its end.
+        skipGroup();
+        return;
     }
     const TRtfParameter parameter{token.hasParameter, token.parameter};
     if (m_header.word(state(), word, parameter) || m_header.open(state(), word))
@@ -239,6 +255,12 @@ bool TRtfInterpreter::destinationWord(TRtfWord word, TRtfParameter p)
         return true;
     case TRtfWord::Shppict: case TRtfWord::Field: case TRtfWord::Fldrslt:
         return true; // their content is read as it comes
+    case TRtfWord::Nesttableprops:
+        if (current != TRtfDestination::Body)
+            skipGroup();
+        else
+            state().nestedRow = true;
+        return true;
     case TRtfWord::Fldinst: enter(TRtfDestination::FieldInstruction); return true;
     case TRtfWord::Upr: case TRtfWord::Object:
         enter(TRtfDestination::SkipKeepResult);
@@ -461,18 +483,21 @@ bool TRtfInterpreter::bodyWord(TRtfWord word, TRtfParameter p)
         if (state().destination == TRtfDestination::Body)
             endParagraph();
         return true;
-    case TRtfWord::Nestcell: case TRtfWord::Nestrow:
-        // Nested tables are read flat: their cells become paragraphs of the outer cell.
-        if (state().destination == TRtfDestination::Body && !m_paragraph.isEmpty())
-            endParagraph(true);
+    case TRtfWord::Nestcell:
+        if (state().destination == TRtfDestination::Body)
+            endCell(std::max(2, RtfTableDepth(state().paragraph)));
+        return true;
+    case TRtfWord::Nestrow:
+        if (state().destination == TRtfDestination::Body)
+            endRow(std::max(2, RtfTableDepth(state().paragraph)));
         return true;
     case TRtfWord::Cell:
         if (state().destination == TRtfDestination::Body)
-            endCell();
+            endCell(1);
         return true;
     case TRtfWord::Row:
         if (state().destination == TRtfDestination::Body)
-            endRow();
+            endRow(1);
         return true;
     case TRtfWord::Page:
         if (state().destination != TRtfDestination::Body)
@@ -502,8 +527,10 @@ bool TRtfInterpreter::bodyWord(TRtfWord word, TRtfParameter p)
     }
     TRtfState &s = state();
     const TRtfDocumentTables &tables = m_header.tables();
+    // Inside {\*\nesttableprops}, the row words define the row of a nested table.
+    TRtfRowDef &row = s.nestedRow ? rowDef(std::max(2, RtfTableDepth(s.paragraph))) : m_row;
     return RtfFormatWords::applyCharacter(s, word, p, tables) || RtfFormatWords::applyParagraph(s, word, p, tables)
-        || RtfFormatWords::applyBorder(s, m_row, word, p, tables) || RtfFormatWords::applyTable(s, m_row, word, p, tables);
+        || RtfFormatWords::applyBorder(s, row, word, p, tables) || RtfFormatWords::applyTable(s, row, word, p, tables);
 }
 
 void TRtfInterpreter::controlSymbol(char symbol)
@@ -650,7 +677,7 @@ void TRtfInterpreter::appendBodyText(QString text)
         return;
     if (m_breakAfter) {
         // Text after \page: the page ends after what came before.
-        endParagraph(state().paragraph.inTable);
+        endParagraph(RtfTableDepth(state().paragraph));
     }
     if (!countOutput(text.size()))
         return;
@@ -782,7 +809,7 @@ void TRtfInterpreter::finishPicture(const TRtfState &ended)
 
 // ---------------------------------------------------------------- paragraphs and tables
 
-void TRtfInterpreter::endParagraph(bool inCell, const TRtfParagraphState *properties)
+void TRtfInterpreter::endParagraph(int depth, const TRtfParagraphState *properties)
 {
     flushBytes();
     const TRtfParagraphState &para = properties ? *properties : state().paragraph;
@@ -804,7 +831,7 @@ void TRtfInterpreter::endParagraph(bool inCell, const TRtfParagraphState *proper
     if (para.listOverride > 0 && m_header.lists().contains(para.listOverride)) {
         paragraph.list.format = m_header.lists().format(para.listOverride, para.listLevel);
         paragraph.list.level = para.listLevel;
-        paragraph.list.key = QStringLiteral("ls%1").arg(para.listOverride);
+        paragraph.list.key = m_header.lists().key(para.listOverride);
     } else if (oldList) {
         paragraph.list.format = TRtfListTable::format(para.oldNumbering);
         paragraph.list.level = para.oldNumbering.level;
@@ -830,11 +857,13 @@ void TRtfInterpreter::endParagraph(bool inCell, const TRtfParagraphState *proper
 
     if (!countOutput(1))
         return;
-    if (inCell || para.inTable) {
-        table().addParagraph(std::move(paragraph));
+    if (depth <= 0)
+        depth = RtfTableDepth(para);
+    if (depth > 0) {
+        table(depth).addParagraph(std::move(paragraph));
         return;
     }
-    if (m_table)
+    if (m_table || !m_nested.empty())
         finishTable();
     m_builder.addParagraph(paragraph);
 }
@@ -874,8 +903,30 @@ void TRtfInterpreter::readOwnTableWord(TRtfWord word, TRtfParameter p)
     }
 }
 
-TRtfTable &TRtfInterpreter::table()
+TRtfRowDef &TRtfInterpreter::rowDef(int depth)
 {
+    depth = std::clamp(depth, 1, RtfMaxTableNesting);
+    if (depth == 1)
+        return m_row;
+    if (int(m_nestedRows.size()) < depth - 1)
+        m_nestedRows.resize(depth - 1);
+    return m_nestedRows[depth - 2];
+}
+
+// The table read at a depth; tables deeper than it are complete and go into
+// the cell of the table around them.
+TRtfTable &TRtfInterpreter::table(int depth)
+{
+    depth = std::clamp(depth, 1, RtfMaxTableNesting);
+    closeNestedTables(depth);
+    if (depth > 1) {
+        if (int(m_nested.size()) < depth - 1)
+            m_nested.resize(depth - 1);
+        std::unique_ptr<TRtfTable> &nested = m_nested[depth - 2];
+        if (!nested)
+            nested = std::make_unique<TRtfTable>(m_limits.maxTableColumns, m_limits.maxTableCells);
+        return *nested;
+    }
     if (!m_table) {
         m_table = std::make_unique<TRtfTable>(m_limits.maxTableColumns, m_limits.maxTableCells);
         m_table->name = m_tableName;
@@ -888,28 +939,49 @@ TRtfTable &TRtfInterpreter::table()
     return *m_table;
 }
 
-void TRtfInterpreter::endCell()
+void TRtfInterpreter::closeNestedTables(int depth)
 {
-    endParagraph(true);
+    while (int(m_nested.size()) > depth - 1) {
+        const int nestedDepth = int(m_nested.size()) + 1;
+        std::unique_ptr<TRtfTable> nested = std::move(m_nested.back());
+        m_nested.pop_back();
+        if (!nested)
+            continue;
+        nested->finish(rowDef(nestedDepth));
+        if (nested->isEmpty())
+            continue;
+        TRtfParagraph holder;
+        holder.table = std::move(nested);
+        table(nestedDepth - 1).addParagraph(std::move(holder));
+    }
+}
+
+void TRtfInterpreter::endCell(int depth)
+{
+    endParagraph(depth);
     if (failed())
         return;
-    if (!table().endCell())
+    if (!table(depth).endCell())
         fail(QStringLiteral("a table is larger than allowed"), m_position);
 }
 
-void TRtfInterpreter::endRow()
+void TRtfInterpreter::endRow(int depth)
 {
     flushBytes();
     if (!m_paragraph.isEmpty())
-        endParagraph(true);
+        endParagraph(depth);
     if (failed())
         return;
-    if (!table().endRow(m_row))
+    TRtfTable &rowTable = table(depth);
+    if (!rowTable.endRow(rowDef(depth)))
         fail(QStringLiteral("a table is larger than allowed"), m_position);
 }
 
 void TRtfInterpreter::finishTable()
 {
+    closeNestedTables(1);
+    if (!m_table)
+        return;
     std::unique_ptr<TRtfTable> table = std::move(m_table);
     table->finish(m_row);
     if (!table->isEmpty())
@@ -923,8 +995,8 @@ void TRtfInterpreter::finishDocument()
         m_stack.append(TRtfState());
     flushBytes();
     if (!m_paragraph.isEmpty())
-        endParagraph(m_lastParagraph.inTable, &m_lastParagraph);
-    if (m_table)
+        endParagraph(RtfTableDepth(m_lastParagraph), &m_lastParagraph);
+    if (m_table || !m_nested.empty())
         finishTable();
     m_tableName.clear();
     m_tableFormat = TRtfOwnTableFormat();

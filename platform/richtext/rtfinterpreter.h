@@ -16,6 +16,7 @@
 #include <QTextCursor>
 
 #include <memory>
+#include <vector>
 
 // The meaning of RTF tokens: keeps the group state stack and the code pages,
 // hands the tables at the head of the file to the header reader, collects
@@ -38,7 +39,7 @@ private:
     bool failed() const { return !m_error.isEmpty(); }
 
     // Tokens.
-    void groupStart(qint64 position);
+    void groupStart();
     void groupEnd();
     void skipGroup();
     void controlWord(const TRtfToken &token);
@@ -66,11 +67,14 @@ private:
     void finishPrivateText(const TRtfState &ended);
 
     // Paragraphs and tables.
-    void endParagraph(bool inCell = false, const TRtfParagraphState *properties = nullptr);
-    void endCell();
-    void endRow();
+    // `depth` 0: the table the paragraph's own words name, if any.
+    void endParagraph(int depth = 0, const TRtfParagraphState *properties = nullptr);
+    void endCell(int depth);
+    void endRow(int depth);
     void finishTable();
-    TRtfTable &table();
+    TRtfTable &table(int depth);
+    TRtfRowDef &rowDef(int depth);
+    void closeNestedTables(int depth);
     void readOwnTableWord(TRtfWord word, TRtfParameter p);
     void finishDocument();
 
@@ -81,6 +85,7 @@ private:
     QString m_error;
 
     QList<TRtfState> m_stack;
+    int m_flattened = 0;      // groups deeper than the stack keeps, open inside its last state
     bool m_ignorable = false; // the last token was \*
     int m_unicodeSkip = 0;    // fallback characters still to skip after \u
     QByteArray m_bytes;       // text bytes waiting to be decoded
@@ -107,6 +112,8 @@ private:
     bool m_breakAfter = false;       // \page after text: the paragraph ends at the next text
     TRtfRowDef m_row;
     std::unique_ptr<TRtfTable> m_table;
+    std::vector<std::unique_ptr<TRtfTable>> m_nested; // tables in cells, by depth from 2
+    QList<TRtfRowDef> m_nestedRows;                    // their rows being defined
     QString m_tableName;
     QString m_tableTag;
     TRtfOwnTableFormat m_tableFormat;   // read for the next table

@@ -1,6 +1,9 @@
 #include "rtflisttable.h"
 
 #include "richlistbullet.h"
+#include "richtextproperties.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -29,10 +32,23 @@ void SetNumberText(QTextListFormat &format, const QString &prefix, const QString
 }
 
 // Qt's three bullets stand for their characters and for the symbol fonts'
-// codes of them; any other printable character is kept as the bullet.
-void SetBulletOf(QTextListFormat &format, const QString &text)
+// codes of them; any other printable character is kept as the bullet. A
+// symbol font's character becomes the Unicode character that looks like it,
+// as few systems have those fonts; another font of the bullet is kept.
+void SetBulletOf(QTextListFormat &format, const QString &text, const QString &font)
 {
     const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty() && RichListBullet::IsSymbolFont(font)) {
+        RichListBullet::SetBullet(format, RichListBullet::VisibleSymbol(trimmed.at(0), font));
+        return;
+    }
+    if (!font.isEmpty() && !trimmed.isEmpty() && trimmed.at(0).isPrint() && trimmed.at(0).unicode() < 0xE000) {
+        // A character in a font of its own (Courier's "o") is drawn as written.
+        RichListBullet::SetBullet(format, trimmed);
+        if (RichListBullet::IsOwnBullet(format))
+            format.setProperty(RichText::ListBulletFont, font);
+        return;
+    }
     const QTextListFormat::Style style = TRtfListTable::bulletStyle(trimmed);
     const QChar first = trimmed.isEmpty() ? RichListBullet::Disc : trimmed.at(0);
     const bool symbolFont = first.unicode() >= 0xE000 && first.unicode() <= 0xF8FF;
@@ -67,18 +83,31 @@ void TRtfListTable::endList()
     m_reading = {};
 }
 
-void TRtfListTable::addOverride(int listId, int ls)
+void TRtfListTable::addOverride(int ls, const TRtfListOverride &listOverride)
 {
-    m_overrides.insert(ls, listId);
+    m_overrides.insert(ls, listOverride);
 }
 
 QTextListFormat TRtfListTable::format(int ls, int level) const
 {
-    const auto list = m_lists.constFind(m_overrides.value(ls, -1));
+    const auto found = m_overrides.constFind(ls);
+    if (found == m_overrides.constEnd())
+        return {};
+    const auto list = m_lists.constFind(found->listId);
     if (list == m_lists.constEnd() || list->levels.isEmpty())
         return {};
     level = std::clamp(level, 0, int(list->levels.size()) - 1);
-    return format(list->levels.at(level), level);
+    TRtfListLevel definition = list->levels.at(level);
+    definition.start = found->restarts.value(level, definition.start);
+    return format(definition, level);
+}
+
+QString TRtfListTable::key(int ls) const
+{
+    const TRtfListOverride listOverride = m_overrides.value(ls);
+    if (!listOverride.restarts.isEmpty())
+        return QStringLiteral("ls%1").arg(ls);
+    return QStringLiteral("list%1").arg(listOverride.listId);
 }
 
 QTextListFormat TRtfListTable::format(const TRtfListLevel &level, int indentLevel)
@@ -92,13 +121,15 @@ QTextListFormat TRtfListTable::format(const TRtfListLevel &level, int indentLeve
         text = text.mid(1, length);
     }
     if (level.numberFormat == 23) {
-        SetBulletOf(format, text);
+        SetBulletOf(format, text, level.font);
         return format;
     }
     const QTextListFormat::Style style = NumberStyle(level.numberFormat);
     if (style == QTextListFormat::ListStyleUndefined)
         return {};
     format.setStyle(style);
+    if (level.start != 1)
+        format.setProperty(RichText::ListStart, std::clamp(level.start, 0, 32767));
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -120,7 +151,7 @@ QTextListFormat TRtfListTable::format(const TRtfOldNumbering &numbering)
     QTextListFormat format;
     format.setIndent(numbering.level + 1);
     if (numbering.bullet) {
-        SetBulletOf(format, numbering.before);
+        SetBulletOf(format, numbering.before, QString());
         return format;
     }
     const QTextListFormat::Style style = NumberStyle(numbering.numberFormat);

@@ -6,6 +6,10 @@
 #include <QTextCharFormat>
 #include <QTextListFormat>
 
+#include <memory>
+
+class TRtfTable;
+
 // A run of text with one character format; a picture is one U+FFFC with an
 // image format.
 struct TRtfRun {
@@ -27,6 +31,8 @@ struct TRtfParagraph {
     QTextCharFormat mark; // the character format of the paragraph mark
     QList<TRtfRun> runs;
     TRtfListRef list;
+    // Set instead of text: a table read inside a table's cell, placed here.
+    std::shared_ptr<const TRtfTable> table;
 
     bool isEmpty() const { return runs.isEmpty(); }
 

@@ -9,7 +9,7 @@ class QTextDocument;
 
 // Bounds that keep a damaged or hostile file from exhausting memory or time.
 struct TRtfReaderLimits {
-    int maxGroupDepth = 256;
+    int maxGroupDepth = 256;  // deeper groups share the state of the group around them
     qint64 maxCharacters = 32 * 1024 * 1024; // text, paragraphs and pictures placed
     qint64 maxPictureBytes = 32 * 1024 * 1024;
     int maxTableColumns = 256;

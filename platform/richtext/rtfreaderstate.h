@@ -9,6 +9,11 @@
 #include <QTextCharFormat>
 #include <QTextOption>
 
+#include <algorithm>
+
+// Tables nested deeper than this in each other are read into the deepest.
+inline constexpr int RtfMaxTableNesting = 16;
+
 // Where the text of a group goes.
 enum class TRtfDestination {
     Body,              // the document's text
@@ -46,6 +51,7 @@ enum class TRtfPrivateText { None, Name, Tag, TableName, TableTag, PictureOrigin
 struct TRtfParagraphState {
     QTextBlockFormat block;
     bool inTable = false;
+    int nesting = 0;       // \itap: 1 a table, 2 a table in a table's cell, ...; 0 as \intbl says
     int listOverride = 0;  // \ls; 0 none
     int listLevel = 0;     // \ilvl
     int style = -1;        // \s
@@ -65,6 +71,13 @@ struct TRtfParagraphState {
     int shading = -1;      // \shading, hundredths of a percent
 };
 
+// The table a paragraph belongs to: 0 none, 1 a table in the body, 2 a table
+// in one of its cells, ...
+inline int RtfTableDepth(const TRtfParagraphState &paragraph)
+{
+    return paragraph.inTable ? std::max(1, paragraph.nesting) : 0;
+}
+
 // What a border word (\brdrw, \brdrcf, ...) applies to.
 enum class TRtfBorderTarget { None, Paragraph, Cell, Row };
 
@@ -82,4 +95,5 @@ struct TRtfState {
     TRtfBorderTarget borderTarget = TRtfBorderTarget::None;
     int borderSide = 0;
     bool ownsDestination = false; // this group opened its destination
+    bool nestedRow = false;       // inside {\*\nesttableprops}: table words define a nested row
 };

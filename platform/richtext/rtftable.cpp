@@ -16,7 +16,7 @@ constexpr int DefaultCellWidth = 1440;
 bool HasText(const TRtfTableCell &cell)
 {
     return std::any_of(cell.paragraphs.cbegin(), cell.paragraphs.cend(),
-                       [](const TRtfParagraph &p) { return !p.isEmpty(); });
+                       [](const TRtfParagraph &p) { return !p.isEmpty() || p.table; });
 }
 
 // The left and right edges of a row's cells, made strictly increasing.

@@ -1,6 +1,7 @@
 #include "rtfwriterlists.h"
 
 #include "richlistbullet.h"
+#include "richtextproperties.h"
 #include "rtfwriter.h"
 #include "rtfwriterwords.h"
 #include "rtfwritertables.h"
@@ -66,7 +67,7 @@ QByteArray LevelText(const QTextListFormat &format, int level)
 
 }
 
-int TRtfWriterLists::Number(const QTextList *list)
+int TRtfWriterLists::Number(const QTextList *list, TRtfWriterTables &tables)
 {
     const auto known = m_numbers.constFind(list);
     if (known != m_numbers.constEnd())
@@ -78,13 +79,20 @@ int TRtfWriterLists::Number(const QTextList *list)
     // Every level looks like the list, so that a reader finds the list's
     // own level whichever it looks at.
     const QTextListFormat format = list->format();
+    const QByteArray start = QByteArray::number(std::max(0, format.intProperty(RichText::ListStart)));
+    const bool ownStart = format.hasProperty(RichText::ListStart);
+    // A bullet in a font of its own names the font after the level's text.
+    const QString bulletFont = format.stringProperty(RichText::ListBulletFont);
+    const QByteArray font = RichListBullet::IsOwnBullet(format) && !bulletFont.isEmpty()
+        ? "\\f" + QByteArray::number(tables.Font(bulletFont))
+        : QByteArray();
     QByteArray definition = "{\\list\\listtemplateid" + QByteArray::number(number);
     for (int level = 0; level < Levels; ++level) {
         const int left = LeftIndent(list->document(), level);
         definition += "{\\listlevel\\levelnfc" + QByteArray::number(NumberFormat(format.style()))
                       + "\\levelnfcn" + QByteArray::number(NumberFormat(format.style()))
-                      + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1" + LevelText(format, level)
-                      + "\\fi-" + QByteArray::number(std::min(Hanging, left)) + "\\li" + QByteArray::number(left)
+                      + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" + (ownStart ? start : "1")
+                      + LevelText(format, level) + font + "\\fi-" + QByteArray::number(std::min(Hanging, left)) + "\\li" + QByteArray::number(left)
                       + "\\lin" + QByteArray::number(left) + '}';
     }
     definition += "{\\listname ;}\\listid" + QByteArray::number(number) + '}';
@@ -98,7 +106,7 @@ QByteArray TRtfWriterLists::ParagraphWords(const QTextBlock &block, const QTextB
     const QTextList *list = block.textList();
     if (!list)
         return {};
-    const int number = Number(list);
+    const int number = Number(list, tables);
     const int level = Level(list);
     // RTF's indent includes the room Qt gives the list's level.
     const int left = RtfWriterWords::Twips(format.leftMargin()) + LeftIndent(block.document(), level);
@@ -107,9 +115,22 @@ QByteArray TRtfWriterLists::ParagraphWords(const QTextBlock &block, const QTextB
                      + QByteArray::number(left) + "\\fi" + QByteArray::number(first);
 
     QString marker = RichListBullet::Bullet(list->format());
-    if (marker.isEmpty())
+    const QTextListFormat listFormat = list->format();
+    if (marker.isEmpty() && listFormat.style() == QTextListFormat::ListDecimal
+        && listFormat.hasProperty(RichText::ListStart)) {
+        // Qt counts from 1; readers without lists see the number the list starts from.
+        marker = listFormat.numberPrefix()
+                 + QString::number(list->itemNumber(block) + listFormat.intProperty(RichText::ListStart))
+                 + Suffix(listFormat);
+    } else if (marker.isEmpty()) {
         marker = list->itemText(block);
-    const QTextCharFormat font = RtfWriterWords::FontOf(block.charFormat());
+    }
+    QTextCharFormat font = RtfWriterWords::FontOf(block.charFormat());
+    const QString bulletFont = list->format().stringProperty(RichText::ListBulletFont);
+    if (RichListBullet::IsOwnBullet(list->format()) && !bulletFont.isEmpty()) {
+        font.clearProperty(QTextFormat::FontFamily);
+        font.setFontFamilies(QStringList{bulletFont});
+    }
     rtf += "{\\pntext\\plain" + RtfWriterWords::Character(font, defaultSize, tables) + ' ' + RtfEscapeText(marker)
            + "\\tab}";
     return rtf;

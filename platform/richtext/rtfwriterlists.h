@@ -27,7 +27,7 @@ public:
     QByteArray Tables() const;
 
 private:
-    int Number(const QTextList *list);
+    int Number(const QTextList *list, TRtfWriterTables &tables);
 
     QList<const QTextList *> m_lists;   // \ls n is m_lists[n - 1]
     QList<QByteArray> m_definitions;

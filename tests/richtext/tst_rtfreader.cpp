@@ -987,8 +987,8 @@ void TestRtfReader::hostileInput_data()
         << QByteArray("{\\rtf1 kept\\par {\\*\\unknown ") << QStringLiteral("kept");
     QTest::newRow("unicode without its fallback at the end")
         << QByteArray("{\\rtf1 kept\\u8364") << QStringLiteral("kept\u20AC");
-    QTest::newRow("deep nesting")
-        << QByteArray("{\\rtf1 kept\\par " + QByteArray(100000, '{') + "x" + QByteArray(100000, '}') + "}")
+    QTest::newRow("deep nesting left open")
+        << QByteArray("{\\rtf1 kept\\par " + QByteArray(100000, '{') + "x" + QByteArray(1000, '}') + "}")
         << QStringLiteral("kept");
     QTest::newRow("huge bin") << QByteArray("{\\rtf1 kept\\par{\\pict\\pngblip\\bin999999999 abc}}")
                               << QStringLiteral("kept");
