@@ -90,6 +90,8 @@ const QList<TKeyInfo> ListKeys = {
     {K::ListNumberPrefix, QTextFormat::ListNumberPrefix, T::Text},
     {K::ListNumberSuffix, QTextFormat::ListNumberSuffix, T::Text},
     {K::ListBulletCharacter, RichText::ListBulletCharacter, T::Text},
+    {K::ListBulletFont, RichText::ListBulletFont, T::Text},
+    {K::ListStart, RichText::ListStart, T::Int},
 };
 
 const QList<TKeyInfo> FrameKeys = {

@@ -71,6 +71,8 @@ enum : quint16 {
     ListNumberPrefix = 72,
     ListNumberSuffix = 73,
     ListBulletCharacter = 74,
+    ListBulletFont = 75,
+    ListStart = 76,
     // Frames and tables
     FrameBorder = 80,
     FrameBorderColor = 81,

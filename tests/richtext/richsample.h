@@ -744,6 +744,12 @@ inline bool SameBlock(TComparison &c, TListMap &lists, const QTextBlock &a, cons
             return c.Differ(where, QStringLiteral("list bullet character"),
                             fa.stringProperty(RichText::ListBulletCharacter),
                             fb.stringProperty(RichText::ListBulletCharacter));
+        if (fa.stringProperty(RichText::ListBulletFont) != fb.stringProperty(RichText::ListBulletFont))
+            return c.Differ(where, QStringLiteral("list bullet font"), fa.stringProperty(RichText::ListBulletFont),
+                            fb.stringProperty(RichText::ListBulletFont));
+        if (fa.intProperty(RichText::ListStart) != fb.intProperty(RichText::ListStart))
+            return c.Differ(where, QStringLiteral("list start"), QString::number(fa.intProperty(RichText::ListStart)),
+                            QString::number(fb.intProperty(RichText::ListStart)));
         if (fa.indent() != fb.indent())
             return c.Differ(where, QStringLiteral("list indent"), QString::number(fa.indent()),
                             QString::number(fb.indent()));

@@ -334,6 +334,20 @@ void TestNativeFormat::structureRoundTrip_data()
         cursor.insertList(format);
         cursor.insertText(QStringLiteral("ticked"));
     });
+    QTest::newRow("bullet in a font of its own, numbers from 4") << TBuilder([](QTextDocument &doc) {
+        QTextCursor cursor(&doc);
+        QTextListFormat bullets;
+        RichListBullet::SetBullet(bullets, QStringLiteral("o"));
+        bullets.setProperty(RichText::ListBulletFont, QStringLiteral("Courier New"));
+        cursor.insertList(bullets);
+        cursor.insertText(QStringLiteral("circle"));
+        cursor.insertBlock(QTextBlockFormat());
+        QTextListFormat numbers;
+        numbers.setStyle(QTextListFormat::ListDecimal);
+        numbers.setProperty(RichText::ListStart, 4);
+        cursor.insertList(numbers);
+        cursor.insertText(QStringLiteral("fourth"));
+    });
     QTest::newRow("one list around a table") << TBuilder([](QTextDocument &doc) {
         QTextCursor cursor(&doc);
         QTextList *list = cursor.createList(QTextListFormat::ListDecimal);
