@@ -331,9 +331,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pressEnter");
         QTest::addColumn<QStringList>("found");   // last names, in list order
         const QString brien = QStringLiteral("O\"Brien");
+        // The order is the letters' code order: a letter beyond A to Z comes after Z.
         QTest::newRow("empty lists all by last name")
             << QString() << false
-            << QStringList{QStringLiteral("Adams"), QStringLiteral("Kowalska"), brien, QStringLiteral("Zane")};
+            << QStringList{QStringLiteral("Adams"), QStringLiteral("Kowalska"), brien, QStringLiteral("Zane"),
+                           QStringLiteral("Çelik")};
         QTest::newRow("only in an address") << QStringLiteral("Mill") << true << QStringList{QStringLiteral("Kowalska")};
         QTest::newRow("address, any case") << QStringLiteral("LEEDS") << false
                                            << QStringList{QStringLiteral("Kowalska"), QStringLiteral("Zane")};
@@ -342,6 +344,10 @@ private Q_SLOTS:
         QTest::newRow("a lone double quote") << QStringLiteral("\"") << true << QStringList{brien};
         QTest::newRow("an apostrophe") << QStringLiteral("'") << false << QStringList{};
         QTest::newRow("nobody") << QStringLiteral("nobody") << true << QStringList{};
+        // Letters beyond A to Z fold as in the client search.
+        QTest::newRow("any case beyond A to Z") << QStringLiteral("çELIK") << false << QStringList{QStringLiteral("Çelik")};
+        QTest::newRow("wildcards keep their meaning") << QStringLiteral("K_w%ska") << false
+                                                      << QStringList{QStringLiteral("Kowalska")};
     }
     void aContactSearchLooksInNamesAndAddresses()
     {
@@ -353,6 +359,7 @@ private Q_SLOTS:
         f.AddContact(QStringLiteral("Ben"), QStringLiteral("O\"Brien"), QStringLiteral("Quay Street"));
         f.AddContact(QStringLiteral("Cleo"), QStringLiteral("Zane"), QStringLiteral("Leeds Road"));
         f.AddContact(QStringLiteral("Dara"), QStringLiteral("Adams"));
+        f.AddContact(QStringLiteral("Emre"), QStringLiteral("Çelik"), QStringLiteral("Harbour View"));
         f.Open();
         f.frame->ShowPage(TfrmOrganiser::pgContacts);
         f.ui().edtFindContact->setText(search);
