@@ -7,6 +7,12 @@
 // "boxes" counts the boxes shown with an appointment.
 // BM_LoadDay: the appointments of one day read from a table of 100,000
 // appointments over ten years (about 27 a day); "loaded" is how many.
+// BM_LoadDayShell: the same statement run by the sqlcipher shell on the same
+// file, from start to exit of the shell (so its start-up and key derivation
+// are in it; BM_ShellStartup is that part alone).
+// BM_RefreshTasks: the "To do" list and the "Today" page's task list filled
+// from 10,000 tasks, half of them open. BM_RefreshContacts: the contacts list
+// filled from 10,000 contacts, all (/0) or found by a search (/1).
 
 #include "application.h"
 #include "calendar.h"
@@ -15,9 +21,12 @@
 #include "datetime.h"
 #include "dbContainer.h"
 #include "dialogs.h"
+#include "organiser.h"
 #include "query.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -128,10 +137,11 @@ void BM_ShowDayRepeated(benchmark::State &state)
     state.counters["boxes"] = ShownBoxes(view);
 }
 
+TCalendarData &YearsData();
+
 void BM_LoadDay(benchmark::State &state)
 {
-    static TCalendarData data(TableCount, FirstDay, Days, 20160101);
-    TCalendar calendar(data.conn);
+    TCalendar calendar(YearsData().conn);
     const TDateTime day = FirstDay + Days / 2;
     for (auto _ : state) {
         calendar.LoadDay(day);
@@ -140,8 +150,118 @@ void BM_LoadDay(benchmark::State &state)
     state.counters["loaded"] = calendar.Count();
 }
 
+TCalendarData &YearsData()
+{
+    static TCalendarData data(TableCount, FirstDay, Days, 20160101);
+    return data;
+}
+
+// Runs the shell on the data file with the given statements after the key.
+void RunShell(const QString &path, const QString &sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    if (!shell.waitForStarted())
+        throw std::runtime_error("the sqlcipher shell cannot be started");
+    shell.write(QStringLiteral("PRAGMA key='%1';\n%2\n.quit\n")
+                    .arg(QString::fromLatin1(TdmAccess::DatabasePassword), sql)
+                    .toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+}
+
+void BM_LoadDayShell(benchmark::State &state)
+{
+    TCalendarData &data = YearsData();
+    const qint64 first = qint64(FirstDay + Days / 2);
+    const QString sql = QStringLiteral("SELECT * FROM ocalendar WHERE (startdate >= %1 AND startdate <= %2) OR "
+                                       "(enddate >= %1 AND enddate <= %2) OR (%1 BETWEEN startdate AND enddate) "
+                                       "ORDER BY startdate ASC;")
+                            .arg(first)
+                            .arg(first + 1);
+    const QString path = data.dir.path() + QStringLiteral("/KAVRO.kdb");
+    for (auto _ : state)
+        RunShell(path, sql);
+}
+
+void BM_ShellStartup(benchmark::State &state)
+{
+    TCalendarData &data = YearsData();
+    const QString path = data.dir.path() + QStringLiteral("/KAVRO.kdb");
+    for (auto _ : state)
+        RunShell(path, QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+}
+
+// A copy of blank.kdb with 10,000 tasks and 10,000 contacts.
+struct TOrganiserData
+{
+    QTemporaryDir dir;
+    TConnection conn;
+
+    TOrganiserData()
+    {
+        const QString path = dir.path() + QStringLiteral("/KAVRO.kdb");
+        if (!dir.isValid() || !QFile::copy(QStringLiteral(KAVRO_BLANK_DB), path))
+            throw std::runtime_error("cannot copy blank.kdb into a temporary folder");
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        conn.SetDatabase(path, QByteArray(TdmAccess::DatabasePassword));
+        std::mt19937 random(10000);
+        std::uniform_int_distribution<int> day(0, Days - 1);
+        static const QStringList LastNames{QStringLiteral("Adams"), QStringLiteral("Brown"), QStringLiteral("Kowalska"),
+                                           QStringLiteral("Okafor"), QStringLiteral("Nguyen"), QStringLiteral("Patel")};
+        TTransaction transaction(conn);
+        for (int i = 0; i < 10'000; ++i) {
+            conn.Execute(QStringLiteral("INSERT INTO otodo (\"desc\", \"date\", priority, completed, notes) "
+                                        "VALUES (?, ?, 'Normal', ?, 'Notes')"),
+                         {QStringLiteral("Task %1").arg(i), FirstDay + day(random), i % 2 ? -1 : 0});
+            conn.Execute(QStringLiteral("INSERT INTO ocontacts (Firstname, Lastname, Address, DOB, Work, Home, "
+                                        "Mobile, Fax, Email, Notes) VALUES (?, ?, ?, 38000, '0113 496 0000', "
+                                        "'0113 496 0001', '07700 900000', '', 'someone@example.org', '')"),
+                         {QStringLiteral("Contact %1").arg(i), LastNames.at(i % LastNames.size()) + QString::number(i),
+                          QStringLiteral("%1 Mill Lane\r\nLeeds").arg(i)});
+        }
+        transaction.Commit();
+    }
+};
+
+TOrganiserData &OrganiserData()
+{
+    static TOrganiserData data;
+    return data;
+}
+
+void BM_RefreshTasks(benchmark::State &state)
+{
+    TfrmOrganiser organiser(OrganiserData().conn);
+    organiser.resize(900, 650);
+    organiser.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        organiser.RefreshTasks();
+        QCoreApplication::processEvents();
+    }
+}
+
+void BM_RefreshContacts(benchmark::State &state)
+{
+    TfrmOrganiser organiser(OrganiserData().conn);
+    organiser.resize(900, 650);
+    organiser.ShowPage(TfrmOrganiser::pgContacts);
+    organiser.show();
+    QCoreApplication::processEvents();
+    const QString filter = state.range(0) ? QStringLiteral("Okafor") : QString();
+    for (auto _ : state) {
+        organiser.RefreshContacts(filter);
+        QCoreApplication::processEvents();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_LoadDayShell)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShellStartup)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefreshTasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefreshContacts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowDayFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowDayRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadDay)->Unit(benchmark::kMillisecond);
