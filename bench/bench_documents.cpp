@@ -34,7 +34,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -46,7 +45,6 @@
 #include <memory>
 #include <random>
 #include <stdexcept>
-#include <sys/resource.h>
 
 namespace {
 
@@ -235,23 +233,6 @@ QString BigFile(const QString &folder, int megabytes)
     return path;
 }
 
-// The sqlcipher shell on the data file, given SQL on its input; the shell's peak memory in MB.
-double RunShell(const QString &path, const QString &sql)
-{
-    QProcess shell;
-    shell.start(QStringLiteral("sqlcipher"), {path});
-    if (!shell.waitForStarted())
-        throw std::runtime_error("the sqlcipher shell cannot be started");
-    shell.write(QStringLiteral("PRAGMA key='%1';\n%2\n.quit\n")
-                    .arg(QString::fromLatin1(TdmAccess::DatabasePassword), sql)
-                    .toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished(-1);
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
 void BM_ImportFile(benchmark::State &state)
 {
     TDocumentsData &data = SharedData();
@@ -277,7 +258,7 @@ void BM_ImportFileShell(benchmark::State &state)
     const QString file = BigFile(data.dir.path(), int(state.range(0)));
     double peak = 0;
     for (auto _ : state) {
-        peak = RunShell(data.path, QStringLiteral("INSERT INTO letters (clientid, \"desc\", Source, file) "
+        peak = RunSqlcipherShell(data.path, QStringLiteral("INSERT INTO letters (clientid, \"desc\", Source, file) "
                                                   "VALUES (%1, 'Big scan', 1, readfile('%2'));")
                                        .arg(DocumentClientId)
                                        .arg(file));
@@ -326,7 +307,7 @@ void BM_ExportFileShell(benchmark::State &state)
     const QString target = data.dir.filePath(QStringLiteral("exported-by-shell.pdf"));
     double peak = 0;
     for (auto _ : state)
-        peak = RunShell(data.path,
+        peak = RunSqlcipherShell(data.path,
                         QStringLiteral("SELECT writefile('%1', file) FROM letters WHERE id = %2;").arg(target).arg(id));
     TLetter(data.conn, DocumentClientId).Delete(id);
     state.counters["shell_peak_MB"] = peak;

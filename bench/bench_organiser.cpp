@@ -15,6 +15,7 @@
 // filled from 10,000 contacts, all (/0) or found by a search (/1).
 
 #include "application.h"
+#include "benchdata.h"
 #include "calendar.h"
 #include "calendar_timeslots.h"
 #include "connection.h"
@@ -26,7 +27,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -156,20 +156,6 @@ TCalendarData &YearsData()
     return data;
 }
 
-// Runs the shell on the data file with the given statements after the key.
-void RunShell(const QString &path, const QString &sql)
-{
-    QProcess shell;
-    shell.start(QStringLiteral("sqlcipher"), {path});
-    if (!shell.waitForStarted())
-        throw std::runtime_error("the sqlcipher shell cannot be started");
-    shell.write(QStringLiteral("PRAGMA key='%1';\n%2\n.quit\n")
-                    .arg(QString::fromLatin1(TdmAccess::DatabasePassword), sql)
-                    .toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished(-1);
-}
-
 void BM_LoadDayShell(benchmark::State &state)
 {
     TCalendarData &data = YearsData();
@@ -181,7 +167,7 @@ void BM_LoadDayShell(benchmark::State &state)
                             .arg(first + 1);
     const QString path = data.dir.path() + QStringLiteral("/KAVRO.kdb");
     for (auto _ : state)
-        RunShell(path, sql);
+        RunSqlcipherShell(path, sql);
 }
 
 void BM_ShellStartup(benchmark::State &state)
@@ -189,7 +175,7 @@ void BM_ShellStartup(benchmark::State &state)
     TCalendarData &data = YearsData();
     const QString path = data.dir.path() + QStringLiteral("/KAVRO.kdb");
     for (auto _ : state)
-        RunShell(path, QStringLiteral("SELECT count(*) FROM sqlite_master;"));
+        RunSqlcipherShell(path, QStringLiteral("SELECT count(*) FROM sqlite_master;"));
 }
 
 // A copy of blank.kdb with 10,000 tasks and 10,000 contacts.

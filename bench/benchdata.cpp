@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcess>
 
 #include <array>
 #include <cstdio>
 #include <random>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace {
 
@@ -229,4 +231,20 @@ QString SeededDatabase(int clientCount)
     }
     seeded.insert(clientCount, target);
     return target;
+}
+
+double RunSqlcipherShell(const QString &path, const QString &sql)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {path});
+    if (!shell.waitForStarted())
+        throw std::runtime_error("the sqlcipher shell cannot be started");
+    shell.write(QStringLiteral("PRAGMA key='%1';\n%2\n.quit\n")
+                    .arg(QString::fromLatin1(TdmAccess::DatabasePassword), sql)
+                    .toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
 }

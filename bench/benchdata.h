@@ -33,3 +33,7 @@ constexpr int HistoryClientOf(int clientCount) { return clientCount / 2; }
 // the sqlcipher shell and the program's key), and later runs use it again:
 // the seeding is always the same. Delete the file to seed it afresh.
 QString SeededDatabase(int clientCount = SeededClientCount);
+
+// Runs the sqlcipher shell on the data file at `path`: the program's key, then
+// `sql`. Answers the largest resident memory any shell run so far reached, in MB.
+double RunSqlcipherShell(const QString &path, const QString &sql);
