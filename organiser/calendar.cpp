@@ -29,22 +29,40 @@ TCalendarSlot TCalendar::CurrentSlot()
     return slot;
 }
 
+double TCalendar::Span(bool longest)
+{
+    // Read as the first entry of the span index in one direction or the other,
+    // which needs no pass over the table (MAX and MIN here would make one).
+    m_query.SetSQL(QStringLiteral("SELECT \"enddate\" - \"startdate\" AS \"span\" FROM \"ocalendar\" "
+                                  "WHERE \"enddate\" - \"startdate\" IS NOT NULL "
+                                  "ORDER BY \"enddate\" - \"startdate\" %1 LIMIT 1")
+                       .arg(longest ? QStringLiteral("DESC") : QStringLiteral("ASC")));
+    m_query.Open();
+    const double span = m_query.Eof() ? 0.0 : m_query.FieldByName(QStringLiteral("span")).Value().toDouble();
+    m_query.Close();
+    return span;
+}
+
 void TCalendar::LoadDay(TDateTime day)
 {
     auto closeQuery = qScopeGuard([this] { m_query.Close(); });
     // The whole day from its midnight to the next, both included: what starts
-    // in it, what ends in it, and what runs across its start. No index serves
-    // the last two, so every row is read anyway; read in table order, not in
-    // the order of the start index, they are read several times faster and
-    // the few found are sorted afterwards.
+    // in it, what ends in it, and what runs across its start. Whatever ends in
+    // the day or runs across its start began at most the longest appointment's
+    // length before it (and a row that ends before it starts, at most that
+    // much after), so the start index reads only the rows that can match;
+    // the three conditions then decide.
     const qint64 first = static_cast<qint64>(std::trunc(day));
     const qint64 next = first + 1;
-    m_query.SetSQL(QStringLiteral("SELECT * FROM \"ocalendar\" NOT INDEXED WHERE "
+    const double earliest = first - std::max(Span(true), 0.0);
+    const double latest = next + std::max(-Span(false), 0.0);
+    m_query.SetSQL(QStringLiteral("SELECT * FROM \"ocalendar\" WHERE "
+                                  "(\"startdate\" BETWEEN ? AND ? OR \"startdate\" IS NULL) AND ("
                                   "(\"startdate\" >= ? AND \"startdate\" <= ?) OR "
                                   "(\"enddate\" >= ? AND \"enddate\" <= ?) OR "
-                                  "(? BETWEEN \"startdate\" AND \"enddate\") "
+                                  "(? BETWEEN \"startdate\" AND \"enddate\")) "
                                   "ORDER BY \"startdate\" ASC"),
-                   {first, next, first, next, first});
+                   {earliest, latest, first, next, first, next, first});
     m_query.Open();
 
     TCalendarSlots slots;

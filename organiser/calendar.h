@@ -57,6 +57,8 @@ public:
 private:
     void OpenById(int id);
     TCalendarSlot CurrentSlot();
+    // The longest or the shortest appointment's length in days; 0 without appointments.
+    double Span(bool longest);
 
     TQuery m_query;
 };

@@ -10,7 +10,7 @@
 -- user_version numbers the schema; storage/schemaupgrade.cpp brings files of
 -- an older version up to this one.
 
-PRAGMA user_version = 2;
+PRAGMA user_version = 3;
 
 CREATE TABLE "client" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -101,6 +101,9 @@ CREATE TABLE "ocalendar" (
   "notes" TEXT COLLATE NOCASE
 );
 CREATE INDEX "ocalendar_start" ON "ocalendar" ("startdate");
+-- The longest appointment bounds how long before a day one that reaches into
+-- it can start; this index answers it without reading the table.
+CREATE INDEX "ocalendar_span" ON "ocalendar" ("enddate" - "startdate");
 
 CREATE TABLE "otodo" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,

@@ -23,9 +23,17 @@ void DropTextIndexes(sqlite3 *db)
     TStatement(db, QStringLiteral("DROP INDEX IF EXISTS \"client_lastname\"")).Step();
 }
 
+// Version 2 to 3: the index over the length of appointments, which lets the
+// day's appointments be read through the start index.
+void AddAppointmentSpanIndex(sqlite3 *db)
+{
+    TStatement(db, QStringLiteral("CREATE INDEX IF NOT EXISTS \"ocalendar_span\" ON \"ocalendar\" "
+                                  "(\"enddate\" - \"startdate\")")).Step();
+}
+
 // The step that upgrades version n to n + 1 is Steps[n - 1].
 using TUpgradeStep = void (*)(sqlite3 *);
-constexpr TUpgradeStep Steps[] = {DropTextIndexes};
+constexpr TUpgradeStep Steps[] = {DropTextIndexes, AddAppointmentSpanIndex};
 static_assert(std::size(Steps) == SchemaVersion - 1);
 
 }

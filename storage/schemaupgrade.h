@@ -3,7 +3,7 @@
 struct sqlite3;
 
 // The schema version of resources/schema.sql, kept in "PRAGMA user_version".
-constexpr int SchemaVersion = 2;
+constexpr int SchemaVersion = 3;
 
 // Brings a data file made by an older program up to SchemaVersion, one
 // numbered step after the other, all in one transaction. A file that is

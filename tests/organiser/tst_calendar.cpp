@@ -4,6 +4,8 @@
 #include "testdatabase.h"
 
 #include <QtTest>
+#include <algorithm>
+#include <random>
 
 namespace {
 
@@ -85,6 +87,57 @@ class TestCalendar : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theDayReadThroughTheIndexMatchesTheThreeConditions_data()
+    {
+        QTest::addColumn<bool>("withLongAndBackwardRows");
+        QTest::newRow("appointments of an hour or two") << false;
+        QTest::newRow("with a term-long entry and one ending before it starts") << true;
+    }
+
+    void theDayReadThroughTheIndexMatchesTheThreeConditions()
+    {
+        // Whatever the table holds, the day holds exactly the rows that start
+        // in it, end in it or run across its start, read in start order.
+        QFETCH(bool, withLongAndBackwardRows);
+        TTestDatabase db;
+        std::mt19937 random(611);
+        std::uniform_int_distribution<int> minute(-20 * 1440, 20 * 1440);
+        std::uniform_int_distribution<int> length(0, 6 * 60);
+        for (int i = 0; i < 400; ++i) {
+            const TDateTime start = Day + minute(random) / 1440.0;
+            StoreRow(db.conn, QStringLiteral("A%1").arg(i), start, start + length(random) / 1440.0);
+        }
+        if (withLongAndBackwardRows) {
+            StoreRow(db.conn, QStringLiteral("Term"), At(-90, 9), At(60, 17));
+            StoreRow(db.conn, QStringLiteral("Backward"), At(3, 10), At(0, 10));
+            StoreRow(db.conn, QStringLiteral("Backward into the day"), At(-1, 23), At(-2, 1));
+        }
+        TCalendar calendar(db.conn);
+        for (int offset = -22; offset <= 22; ++offset) {
+            TQuery plain(db.conn);
+            plain.SetSQL(QStringLiteral("SELECT id FROM ocalendar NOT INDEXED WHERE "
+                                        "(startdate >= ? AND startdate <= ?) OR (enddate >= ? AND enddate <= ?) OR "
+                                        "(? BETWEEN startdate AND enddate) ORDER BY startdate, id"),
+                         {Day + offset, Day + offset + 1, Day + offset, Day + offset + 1, Day + offset});
+            plain.Open();
+            QList<int> expected;
+            for (; !plain.Eof(); plain.Next())
+                expected << plain.FieldByName(QStringLiteral("id")).AsInteger();
+            calendar.LoadDay(Day + offset + 0.5);
+            QList<int> loaded;
+            TDateTime previous = -1e9;
+            for (const TCalendarSlot &slot : calendar.Slots) {
+                loaded << slot.id;
+                QVERIFY(slot.startdate >= previous);
+                previous = slot.startdate;
+            }
+            std::sort(expected.begin(), expected.end());
+            std::sort(loaded.begin(), loaded.end());
+            QCOMPARE(loaded, expected);
+        }
+    }
+
+
     void dayWithoutAppointmentsIsEmpty()
     {
         TTestDatabase db;

@@ -287,6 +287,31 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("PRAGMA user_version")).toInt(), SchemaVersion);
     }
 
+    // A file of the second schema gains the index over appointment lengths
+    // that the day's appointments are read through.
+    void secondSchemaGainsTheSpanIndex()
+    {
+        TTestDatabase db;
+        db.conn.Close();
+        {
+            sqlite3 *raw = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(db.Path()).constData(), &raw), SQLITE_OK);
+            RawExecute(raw, "PRAGMA key = 'MZQPLUNKRABW58'");
+            RawExecute(raw, "DROP INDEX \"ocalendar_span\"");
+            RawExecute(raw, "PRAGMA user_version = 2");
+            sqlite3_close(raw);
+        }
+        TQuery query(db.conn);
+        query.SetSQL(QStringLiteral("SELECT count(*) AS n FROM sqlite_master WHERE type = 'index' AND name = ?"),
+                     {QStringLiteral("ocalendar_span")});
+        query.Open();
+        QCOMPARE(query.FieldByName(QStringLiteral("n")).AsInteger(), 1);
+        query.Close();
+        query.SetSQL(QStringLiteral("PRAGMA user_version"));
+        query.Open();
+        QCOMPARE(query.FieldByName(query.FieldNames().first()).Value().toInt(), SchemaVersion);
+    }
+
     // An older file that cannot be written still opens, unchanged.
     void olderReadOnlyFileOpensAsItIs()
     {
