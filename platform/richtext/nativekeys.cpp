@@ -43,6 +43,8 @@ const QList<TKeyInfo> CharacterKeys = {
     {K::AnchorHref, QTextFormat::AnchorHref, T::Text},
     {K::AnchorNames, QTextFormat::AnchorName, T::TextList},
     {K::UnderlineColor, QTextFormat::TextUnderlineColor, T::Color},
+    {K::PageField, RichText::PageField, T::Int},
+    {K::FootnoteMark, RichText::FootnoteMark, T::Int},
 };
 
 const QList<TKeyInfo> ItemKeys = {
@@ -76,6 +78,7 @@ const QList<TKeyInfo> BlockKeys = {
     {K::HorizontalRuleWidth, RichText::HorizontalRuleWidth, T::Double},
     {K::HorizontalRuleColor, RichText::HorizontalRuleColor, T::Color},
     {K::TabPositions, QTextFormat::TabPositions, T::TabList},
+    {K::FootnoteText, RichText::FootnoteText, T::Int},
     {K::BorderLeftWidth, RichText::BorderLeftWidth, T::Double},
     {K::BorderTopWidth, RichText::BorderTopWidth, T::Double},
     {K::BorderRightWidth, RichText::BorderRightWidth, T::Double},
@@ -154,6 +157,15 @@ const QList<TKeyInfo> DocumentKeys = {
     {K::DocumentBackgroundColor, RichText::DocumentBackgroundColor, T::Color},
     {K::DocumentBackgroundPicture, RichText::DocumentBackgroundPicture, T::Bytes},
     {K::DocumentBackgroundPosition, RichText::DocumentBackgroundPosition, T::Int},
+    {K::HeaderBand, RichText::HeaderBand, T::Bytes},
+    {K::HeaderFirstBand, RichText::HeaderFirstBand, T::Bytes},
+    {K::HeaderEvenBand, RichText::HeaderEvenBand, T::Bytes},
+    {K::FooterBand, RichText::FooterBand, T::Bytes},
+    {K::FooterFirstBand, RichText::FooterFirstBand, T::Bytes},
+    {K::FooterEvenBand, RichText::FooterEvenBand, T::Bytes},
+    {K::HeaderDistanceMm, RichText::HeaderDistanceMm, T::Double},
+    {K::FooterDistanceMm, RichText::FooterDistanceMm, T::Double},
+    {K::TitlePage, RichText::TitlePage, T::Bool},
     {K::DefaultFontFamily, -1, T::Text},
     {K::DefaultFontSize, -1, T::Double},
     {K::DefaultTabDistance, -1, T::Double},

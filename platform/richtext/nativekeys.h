@@ -33,6 +33,8 @@ enum : quint16 {
     AnchorHref = 13,
     AnchorNames = 14,
     UnderlineColor = 15,
+    PageField = 16,
+    FootnoteMark = 17,
     // Any item
     ItemName = 20,
     ItemTag = 21,
@@ -65,6 +67,7 @@ enum : quint16 {
     BorderColor = 60,
     BorderPadding = 61,
     TabPositions = 62,
+    FootnoteText = 63,
     // Lists
     ListStyle = 70,
     ListIndent = 71,
@@ -127,6 +130,15 @@ enum : quint16 {
     DefaultFontSize = 150,
     DefaultTabDistance = 151,   // layout units
     DocumentBackgroundPosition = 152,   // RichText::TBackgroundPosition
+    HeaderBand = 153,           // each band: a whole native document
+    HeaderFirstBand = 154,
+    HeaderEvenBand = 155,
+    FooterBand = 156,
+    FooterFirstBand = 157,
+    FooterEvenBand = 158,
+    HeaderDistanceMm = 159,
+    FooterDistanceMm = 160,
+    TitlePage = 161,
 };
 } // namespace NativeKey
 

@@ -72,6 +72,41 @@ enum TProperty {
     // The number of a numbered list's first item where it is not 1 (int).
     // Kept for files; Qt counts every list from 1.
     ListStart,
+
+    // A run standing for a page field (on QTextCharFormat, TPageField as an
+    // int). Its text is what the editor shows; the page painter draws the
+    // page's number or the number of pages in its place.
+    PageField,
+
+    // Notes. A note's mark in the text is a run carrying its number (on
+    // QTextCharFormat, int, from 1 in document order). The notes' texts stand
+    // as paragraphs at the end of the document, each carrying the number of
+    // the note it belongs to (on QTextBlockFormat, int); the first of them
+    // starts with a run marked with the same number, the note's own mark.
+    FootnoteMark,
+    FootnoteText,
+
+    // Headers and footers of the page (on the root frame's QTextFrameFormat):
+    // each a small document in the native format (bytes); see richpagebands.h.
+    // The default ones stand on every page that no other takes; the first
+    // page's on page 1 only, where TitlePage (bool) is set, even when the
+    // first page has none; the even ones on pages 2, 4, ... Distances from
+    // the paper's top and bottom edge to the header and footer, millimetres.
+    HeaderBand,
+    HeaderFirstBand,
+    HeaderEvenBand,
+    FooterBand,
+    FooterFirstBand,
+    FooterEvenBand,
+    HeaderDistanceMm,
+    FooterDistanceMm,
+    TitlePage,
+};
+
+// What a page field shows.
+enum class TPageField {
+    PageNumber = 1,   // the number of the page it is drawn on
+    PageCount = 2,    // the number of pages of the printout
 };
 
 // Where the background picture stands on a page (or in the editor's window).

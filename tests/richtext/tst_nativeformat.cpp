@@ -3,6 +3,7 @@
 #include "nativelayout.h"
 #include "nativestream.h"
 #include "richlistbullet.h"
+#include "richpagebands.h"
 #include "richsample.h"
 #include "richtextproperties.h"
 #include "testmain.h"
@@ -400,6 +401,39 @@ void TestNativeFormat::structureRoundTrip_data()
         format.setMargin(5);
         format.setLeftMargin(7);
         QTextCursor(&doc).insertTable(2, 3, format);
+    });
+    QTest::newRow("headers and footers with page fields, a title page") << TBuilder([](QTextDocument &doc) {
+        QTextDocument header;
+        QTextCursor cursor(&header);
+        cursor.insertText(QStringLiteral("Letterhead "), RichSample::Font(QStringLiteral("Arial"), 14));
+        cursor.insertImage(RichSample::Picture(QStringLiteral("logo.png"), RichSample::PngBytes(), QStringLiteral("png"),
+                                               QTextCharFormat::AlignNormal));
+        QTextDocument footer;
+        QTextCharFormat field;
+        field.setProperty(RichText::PageField, int(RichText::TPageField::PageNumber));
+        QTextCursor footerCursor(&footer);
+        footerCursor.insertText(QStringLiteral("Page "));
+        footerCursor.insertText(QStringLiteral("1"), field);
+        SetRichPageBand(doc, TPageBandKind::Header, TPageBandPages::All, &header);
+        SetRichPageBand(doc, TPageBandKind::Footer, TPageBandPages::Even, &footer);
+        SetRichTitlePage(doc, true);
+        QTextFrameFormat root = doc.rootFrame()->frameFormat();
+        root.setProperty(RichText::HeaderDistanceMm, 8.5);
+        doc.rootFrame()->setFrameFormat(root);
+        QTextCursor(&doc).insertText(QStringLiteral("Body"));
+    });
+    QTest::newRow("a note's mark and its text at the end") << TBuilder([](QTextDocument &doc) {
+        QTextCursor cursor(&doc);
+        QTextCharFormat mark;
+        mark.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        mark.setProperty(RichText::FootnoteMark, 1);
+        cursor.insertText(QStringLiteral("Seen twice"));
+        cursor.insertText(QStringLiteral("1"), mark);
+        QTextBlockFormat note;
+        note.setProperty(RichText::FootnoteText, 1);
+        cursor.insertBlock(note, QTextCharFormat());
+        cursor.insertText(QStringLiteral("1"), mark);
+        cursor.insertText(QStringLiteral(" Once in May."), QTextCharFormat());
     });
 }
 
