@@ -35,7 +35,26 @@ cp "$work/libreoffice.pdf" "$data/libreoffice.pdf"
 # pandoc: a standalone RTF document.
 pandoc --standalone --from markdown --to rtf --output "$data/pandoc.rtf" "$sources/pandoc.md"
 
+# Headers, footers, sections and notes: LibreOffice converts its flat ODT
+# sources, pandoc its Markdown with notes; the word-*.rtf files beside them
+# are written by hand the way Word writes title pages and odd-page sections.
+# LibreOffice's PDF of each RTF is kept for comparing page layouts.
+bands="$data/bands"
+mkdir -p "$bands"
+for name in letter sections notes; do
+  cp "$sources/bands-$name.fodt" "$work/$name.fodt"
+  soffice --headless -env:UserInstallation="file://$work/profile" \
+    --convert-to rtf --outdir "$work" "$work/$name.fodt" >/dev/null
+  cp "$work/$name.rtf" "$bands/$name.rtf"
+done
+pandoc --standalone --from markdown --to rtf --output "$bands/pandoc-notes.rtf" "$sources/bands-pandoc.md"
+for rtf in "$bands"/*.rtf; do
+  soffice --headless -env:UserInstallation="file://$work/profile" \
+    --convert-to pdf --outdir "$work" "$rtf" >/dev/null
+  cp "$work/$(basename "$rtf" .rtf).pdf" "$bands/"
+done
+
 echo "Made:"
-ls -l "$data"/*.rtf
+ls -l "$data"/*.rtf "$data"/bands/*.rtf
 soffice --version | head -1
 pandoc --version | head -1
