@@ -302,6 +302,18 @@ const QHash<QByteArray, TEntry> &Words()
         {"kavrotblcolp", {TRtfWord::Kavrotblcolp, false}},
         {"kavrotblcolf", {TRtfWord::Kavrotblcolf, false}},
         {"kavrotblbg", {TRtfWord::Kavrotblbg, false}},
+        {"sectd", {TRtfWord::Sectd, false}},
+        {"sbknone", {TRtfWord::Sbknone, false}},
+        {"sbkcol", {TRtfWord::Sbkcol, false}},
+        {"sbkpage", {TRtfWord::Sbkpage, false}},
+        {"sbkodd", {TRtfWord::Sbkodd, false}},
+        {"sbkeven", {TRtfWord::Sbkeven, false}},
+        {"titlepg", {TRtfWord::Titlepg, false}},
+        {"facingp", {TRtfWord::Facingp, false}},
+        {"headery", {TRtfWord::Headery, false}},
+        {"footery", {TRtfWord::Footery, false}},
+        {"chftn", {TRtfWord::Chftn, false}},
+        {"chpgn", {TRtfWord::Chpgn, false}},
     };
     return words;
 }

@@ -296,6 +296,19 @@ enum class TRtfWord {
     Kavrotblcolp,
     Kavrotblcolf,
     Kavrotblbg,
+    // Sections, page bands, notes and page numbers.
+    Sectd,
+    Sbknone,
+    Sbkcol,
+    Sbkpage,
+    Sbkodd,
+    Sbkeven,
+    Titlepg,
+    Facingp,
+    Headery,
+    Footery,
+    Chftn,
+    Chpgn,
 };
 
 // The word of a control word's name, Unknown for all others; *destination

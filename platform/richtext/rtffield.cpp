@@ -1,5 +1,7 @@
 #include "rtffield.h"
 
+#include "richtextproperties.h"
+
 #include <QStringList>
 
 namespace {
@@ -63,6 +65,21 @@ QString hyperlinkTarget(const QString &instruction)
     if (!place.isEmpty())
         target += u'#' + place;
     return target;
+}
+
+int pageField(const QString &instruction)
+{
+    const QStringList words = Words(instruction);
+    if (words.isEmpty())
+        return 0;
+    const QString &name = words.first();
+    if (name.compare(QLatin1String("PAGE"), Qt::CaseInsensitive) == 0)
+        return int(RichText::TPageField::PageNumber);
+    // The pages of a section count as the document's: we keep one section's page numbering.
+    if (name.compare(QLatin1String("NUMPAGES"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("SECTIONPAGES"), Qt::CaseInsensitive) == 0)
+        return int(RichText::TPageField::PageCount);
+    return 0;
 }
 
 } // namespace RtfField

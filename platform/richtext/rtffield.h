@@ -9,4 +9,8 @@ namespace RtfField {
 // "url#place"); empty for any other field.
 QString hyperlinkTarget(const QString &instruction);
 
+// The page field a PAGE, NUMPAGES or SECTIONPAGES instruction stands for
+// (RichText::TPageField as an int); 0 for any other field.
+int pageField(const QString &instruction);
+
 } // namespace RtfField

@@ -55,8 +55,9 @@ qreal Millimetres(int twips)
 
 TRtfInterpreter::TRtfInterpreter(TRtfTokenizer &tokenizer, const QTextCursor &cursor, bool wholeDocument,
                                  const TRtfReaderLimits &limits)
-    : m_tokenizer(tokenizer), m_builder(cursor), m_wholeDocument(wholeDocument), m_limits(limits)
+    : m_tokenizer(tokenizer), m_document(cursor.document()), m_wholeDocument(wholeDocument), m_limits(limits)
 {
+    m_flow.builder.emplace(cursor);
 }
 
 void TRtfInterpreter::fail(const QString &reason, qint64 position)
@@ -134,6 +135,7 @@ void TRtfInterpreter::groupStart()
     }
     TRtfState child = state();
     child.ownsDestination = false;
+    child.opensFlow = false;
     child.privateText = TRtfPrivateText::None;
     m_header.groupStarted(child);
     m_stack.append(child);
@@ -148,6 +150,11 @@ void TRtfInterpreter::groupEnd()
         --m_flattened;
         return;
     }
+    const TRtfState &closing = state();
+    if (closing.pageField != 0 && (!parentState() || parentState()->pageField != closing.pageField))
+        finishPageField();
+    if (closing.opensFlow)
+        closeFlow();
     const TRtfState ended = m_stack.takeLast();
     const bool last = m_stack.isEmpty(); // the end of the document
     if (last)
@@ -158,6 +165,17 @@ void TRtfInterpreter::groupEnd()
         finishDestination(ended);
     if (last)
         m_stack.clear();
+}
+
+void TRtfInterpreter::popState()
+{
+    if (m_flattened > 0) {
+        --m_flattened;
+        return;
+    }
+    if (state().opensFlow)
+        closeFlow();
+    m_stack.removeLast();
 }
 
 // Skips the rest of the current group without looking at its content.
@@ -178,10 +196,7 @@ void TRtfInterpreter::skipGroup()
         default: break;
         }
     }
-    if (m_flattened > 0)
-        --m_flattened;
-    else
-        m_stack.removeLast();
+    popState();
     m_ignorable = false;
     m_unicodeSkip = 0;
 }
@@ -233,9 +248,22 @@ bool TRtfInterpreter::destinationWord(TRtfWord word, TRtfParameter p)
 {
     const TRtfDestination current = state().destination;
     switch (word) {
-    case TRtfWord::Info: case TRtfWord::Header: case TRtfWord::Headerl: case TRtfWord::Headerr:
-    case TRtfWord::Headerf: case TRtfWord::Footer: case TRtfWord::Footerl: case TRtfWord::Footerr:
-    case TRtfWord::Footerf: case TRtfWord::Footnote: case TRtfWord::Annotation: case TRtfWord::Xe:
+    case TRtfWord::Header: case TRtfWord::Headerl: case TRtfWord::Headerr: case TRtfWord::Headerf:
+    case TRtfWord::Footer: case TRtfWord::Footerl: case TRtfWord::Footerr: case TRtfWord::Footerf:
+        // Bands belong to the page layout, which text inserted into a document leaves alone.
+        if (current != TRtfDestination::Body || m_body || !m_wholeDocument)
+            skipGroup();
+        else
+            openBand(word);
+        return true;
+    case TRtfWord::Footnote:
+        // Notes inside bands or other notes are dropped.
+        if (current != TRtfDestination::Body || m_body)
+            skipGroup();
+        else
+            openNote();
+        return true;
+    case TRtfWord::Info: case TRtfWord::Annotation: case TRtfWord::Xe:
     case TRtfWord::Tc: case TRtfWord::Txe: case TRtfWord::Ftnsep: case TRtfWord::Ftnsepc:
     case TRtfWord::Ftncn: case TRtfWord::Aftnsep: case TRtfWord::Aftnsepc: case TRtfWord::Aftncn:
     case TRtfWord::Private: case TRtfWord::Rxe: case TRtfWord::Comment: case TRtfWord::Author:
@@ -352,8 +380,8 @@ bool TRtfInterpreter::destinationWord(TRtfWord word, TRtfParameter p)
         return true;
     case TRtfWord::Kavrotbl:
         enter(TRtfDestination::PrivateTable);
-        m_tableFormat = TRtfOwnTableFormat();
-        m_tableFormat.present = true;
+        m_flow.tableFormat = TRtfOwnTableFormat();
+        m_flow.tableFormat.present = true;
         return true;
     default:
         return false;
@@ -457,6 +485,19 @@ bool TRtfInterpreter::documentWord(TRtfWord word, TRtfParameter p)
         m_unicodeSkip = state().unicodeSkip;
         return true;
     }
+    case TRtfWord::Titlepg: case TRtfWord::Facingp: case TRtfWord::Headery: case TRtfWord::Footery:
+        sectionWord(word, p);
+        return true;
+    case TRtfWord::Pgwsxn: case TRtfWord::Pghsxn: case TRtfWord::Marglsxn: case TRtfWord::Margtsxn:
+    case TRtfWord::Margrsxn: case TRtfWord::Margbsxn: case TRtfWord::Lndscpsxn:
+        // The first section's page layout is the document's.
+        if (m_section > 0)
+            return true;
+        break;
+    default:
+        break;
+    }
+    switch (word) {
     case TRtfWord::Paperw: m_page[0] = p.or_(-1); return true;
     case TRtfWord::Paperh: m_page[1] = p.or_(-1); return true;
     case TRtfWord::Margl: m_page[2] = p.or_(-1); return true;
@@ -479,10 +520,33 @@ bool TRtfInterpreter::documentWord(TRtfWord word, TRtfParameter p)
 bool TRtfInterpreter::bodyWord(TRtfWord word, TRtfParameter p)
 {
     switch (word) {
-    case TRtfWord::Par: case TRtfWord::Sect:
+    case TRtfWord::Par:
         if (state().destination == TRtfDestination::Body)
             endParagraph();
         return true;
+    case TRtfWord::Sect: case TRtfWord::Sectd: case TRtfWord::Sbknone: case TRtfWord::Sbkcol:
+    case TRtfWord::Sbkpage: case TRtfWord::Sbkodd: case TRtfWord::Sbkeven:
+        sectionWord(word, p);
+        return true;
+    case TRtfWord::Chftn:
+        if (state().destination != TRtfDestination::Body || m_flow.band)
+            return true;
+        if (m_flow.note > 0) {
+            appendNoteMark(m_flow.note);
+        } else {
+            if (m_pendingMark == 0)
+                m_pendingMark = ++m_noteCount;
+            appendNoteMark(m_pendingMark);
+        }
+        return true;
+    case TRtfWord::Chpgn: {
+        if (state().destination != TRtfDestination::Body)
+            return true;
+        QTextCharFormat format = runFormat();
+        format.setProperty(RichText::PageField, int(RichText::TPageField::PageNumber));
+        appendBodyText(QStringLiteral("1"), &format);
+        return true;
+    }
     case TRtfWord::Nestcell:
         if (state().destination == TRtfDestination::Body)
             endCell(std::max(2, RtfTableDepth(state().paragraph)));
@@ -502,10 +566,10 @@ bool TRtfInterpreter::bodyWord(TRtfWord word, TRtfParameter p)
     case TRtfWord::Page:
         if (state().destination != TRtfDestination::Body)
             return true;
-        if (m_paragraph.isEmpty())
-            m_breakBefore = true;
+        if (m_flow.paragraph.isEmpty())
+            m_flow.breakBefore = true;
         else
-            m_breakAfter = true;
+            m_flow.breakAfter = true;
         return true;
     case TRtfWord::Line: appendText(QString(QChar::LineSeparator)); return true;
     case TRtfWord::Tab: appendText(QStringLiteral("\t")); return true;
@@ -528,7 +592,7 @@ bool TRtfInterpreter::bodyWord(TRtfWord word, TRtfParameter p)
     TRtfState &s = state();
     const TRtfDocumentTables &tables = m_header.tables();
     // Inside {\*\nesttableprops}, the row words define the row of a nested table.
-    TRtfRowDef &row = s.nestedRow ? rowDef(std::max(2, RtfTableDepth(s.paragraph))) : m_row;
+    TRtfRowDef &row = s.nestedRow ? rowDef(std::max(2, RtfTableDepth(s.paragraph))) : m_flow.row;
     return RtfFormatWords::applyCharacter(s, word, p, tables) || RtfFormatWords::applyParagraph(s, word, p, tables)
         || RtfFormatWords::applyBorder(s, row, word, p, tables) || RtfFormatWords::applyTable(s, row, word, p, tables);
 }
@@ -655,6 +719,8 @@ QTextCharFormat TRtfInterpreter::runFormat() const
         format.setAnchor(true);
         format.setAnchorHref(s.href);
     }
+    if (s.pageField != 0)
+        format.setProperty(RichText::PageField, s.pageField);
     return format;
 }
 
@@ -668,21 +734,23 @@ bool TRtfInterpreter::countOutput(qint64 characters)
     return true;
 }
 
-void TRtfInterpreter::appendBodyText(QString text)
+void TRtfInterpreter::appendBodyText(QString text, const QTextCharFormat *format)
 {
     if (state().hidden)
         return;
     text = CleanText(std::move(text));
     if (text.isEmpty())
         return;
-    if (m_breakAfter) {
+    if (m_flow.breakAfter) {
         // Text after \page: the page ends after what came before.
         endParagraph(RtfTableDepth(state().paragraph));
     }
     if (!countOutput(text.size()))
         return;
-    m_paragraph.append(text, runFormat());
-    m_lastParagraph = state().paragraph;
+    m_flow.paragraph.append(text, format ? *format : runFormat());
+    m_flow.lastParagraph = state().paragraph;
+    if (state().pageField != 0)
+        m_pageFieldText = true;
 }
 
 // ---------------------------------------------------------------- destinations
@@ -693,12 +761,14 @@ void TRtfInterpreter::finishDestination(const TRtfState &ended)
     switch (ended.destination) {
     case TRtfDestination::FieldInstruction:
         parent.href = RtfField::hyperlinkTarget(m_text);
+        parent.pageField = RtfField::pageField(m_text);
+        m_pageFieldText = false;
         break;
     case TRtfDestination::Picture:
         finishPicture(ended);
         break;
     case TRtfDestination::OldListText:
-        m_oldListText = m_text;
+        m_flow.oldListText = m_text;
         break;
     case TRtfDestination::OldNumbering:
         parent.paragraph.oldNumbering = ended.paragraph.oldNumbering;
@@ -758,14 +828,14 @@ void TRtfInterpreter::finishPrivateText(const TRtfState &ended)
         break;
     }
     case TRtfPrivateText::TableName:
-        m_tableName = text;
-        if (m_table)
-            m_table->name = text;
+        m_flow.tableName = text;
+        if (m_flow.table)
+            m_flow.table->name = text;
         break;
     case TRtfPrivateText::TableTag:
-        m_tableTag = text;
-        if (m_table)
-            m_table->tag = text;
+        m_flow.tableTag = text;
+        if (m_flow.table)
+            m_flow.table->tag = text;
         break;
     case TRtfPrivateText::PictureOriginal:
         if (m_picture && !m_picture->setOriginal(text))
@@ -794,17 +864,17 @@ void TRtfInterpreter::finishPicture(const TRtfState &ended)
         return;
     QTextCharFormat around = m_header.plainFormat();
     around.merge(ended.charFormat);
-    std::optional<QTextImageFormat> format = picture->makeFormat(m_builder.cursor().document(), around);
+    std::optional<QTextImageFormat> format = picture->makeFormat(m_flow.band ? m_flow.band.get() : m_document, around);
     if (!format) {
         // A kind we cannot show stays visible as a placeholder.
-        m_paragraph.append(PicturePlaceholder, runFormat());
+        m_flow.paragraph.append(PicturePlaceholder, runFormat());
         return;
     }
     if (!ended.href.isEmpty()) {
         format->setAnchor(true);
         format->setAnchorHref(ended.href);
     }
-    m_paragraph.append(QString(QChar::ObjectReplacementCharacter), *format);
+    m_flow.paragraph.append(QString(QChar::ObjectReplacementCharacter), *format);
 }
 
 // ---------------------------------------------------------------- paragraphs and tables
@@ -813,8 +883,8 @@ void TRtfInterpreter::endParagraph(int depth, const TRtfParagraphState *properti
 {
     flushBytes();
     const TRtfParagraphState &para = properties ? *properties : state().paragraph;
-    TRtfParagraph paragraph = std::move(m_paragraph);
-    m_paragraph = TRtfParagraph();
+    TRtfParagraph paragraph = std::move(m_flow.paragraph);
+    m_flow.paragraph = TRtfParagraph();
     for (TRtfRun &run : paragraph.runs)
         RepairSurrogates(run.text);
     paragraph.block = RtfFormatWords::blockFormat(para);
@@ -825,9 +895,9 @@ void TRtfInterpreter::endParagraph(int depth, const TRtfParagraphState *properti
     // The list: \ls from the list table, else the old \pn numbering, else the
     // number as the file wrote it in \pntext.
     const bool oldList = para.oldNumbering.active && !(para.listOverride > 0 && m_header.lists().contains(para.listOverride));
-    if (oldList && !m_lastWasOldList)
-        ++m_oldListRun;
-    m_lastWasOldList = oldList;
+    if (oldList && !m_flow.lastWasOldList)
+        ++m_flow.oldListRun;
+    m_flow.lastWasOldList = oldList;
     if (para.listOverride > 0 && m_header.lists().contains(para.listOverride)) {
         paragraph.list.format = m_header.lists().format(para.listOverride, para.listLevel);
         paragraph.list.level = para.listLevel;
@@ -836,24 +906,30 @@ void TRtfInterpreter::endParagraph(int depth, const TRtfParagraphState *properti
         paragraph.list.format = TRtfListTable::format(para.oldNumbering);
         paragraph.list.level = para.oldNumbering.level;
         // A change between bullets and a kind of number starts another list.
-        paragraph.list.key = QStringLiteral("pn%1s%2").arg(m_oldListRun).arg(int(paragraph.list.format.style()));
+        paragraph.list.key = QStringLiteral("pn%1s%2").arg(m_flow.oldListRun).arg(int(paragraph.list.format.style()));
     }
     if (paragraph.list.format.style() == QTextListFormat::ListStyleUndefined
         && !RichListBullet::IsOwnBullet(paragraph.list.format))
         paragraph.list = TRtfListRef();
-    if (paragraph.list.key.isEmpty() && !m_oldListText.isEmpty()) {
-        const QString number = CleanText(m_oldListText);
+    if (paragraph.list.key.isEmpty() && !m_flow.oldListText.isEmpty()) {
+        const QString number = CleanText(m_flow.oldListText);
         if (!number.isEmpty())
             paragraph.runs.prepend({number, paragraph.mark});
     }
-    m_oldListText.clear();
+    m_flow.oldListText.clear();
 
-    if (m_breakBefore)
+    if (m_sectionStarts && m_flow.isBody()) {
+        // The first paragraph of a new section.
+        m_sectionStarts = false;
+        if (m_sectionBreak)
+            m_flow.breakBefore = true;
+    }
+    if (m_flow.breakBefore)
         paragraph.block.setPageBreakPolicy(paragraph.block.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-    if (m_breakAfter)
+    if (m_flow.breakAfter)
         paragraph.block.setPageBreakPolicy(paragraph.block.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysAfter);
-    m_breakBefore = false;
-    m_breakAfter = false;
+    m_flow.breakBefore = false;
+    m_flow.breakAfter = false;
 
     if (!countOutput(1))
         return;
@@ -863,14 +939,27 @@ void TRtfInterpreter::endParagraph(int depth, const TRtfParagraphState *properti
         table(depth).addParagraph(std::move(paragraph));
         return;
     }
-    if (m_table || !m_nested.empty())
+    if (m_flow.table || !m_flow.nested.empty())
         finishTable();
-    m_builder.addParagraph(paragraph);
+    placeParagraph(std::move(paragraph));
+}
+
+// A paragraph outside tables, or a table held by one, goes to its flow's place.
+void TRtfInterpreter::placeParagraph(TRtfParagraph paragraph)
+{
+    if (m_flow.note > 0) {
+        paragraph.block.setProperty(RichText::FootnoteText, m_flow.note);
+        m_notes.append(std::move(paragraph));
+    } else if (paragraph.table) {
+        m_flow.builder->addTable(*paragraph.table);
+    } else {
+        m_flow.builder->addParagraph(paragraph);
+    }
 }
 
 void TRtfInterpreter::readOwnTableWord(TRtfWord word, TRtfParameter p)
 {
-    TRtfOwnTableFormat &f = m_tableFormat;
+    TRtfOwnTableFormat &f = m_flow.tableFormat;
     switch (word) {
     case TRtfWord::Kavrotblbrdr: f.border = std::clamp(p.or_(0), 0, 2000); break;
     case TRtfWord::Kavrotblbrdrc: f.borderColor = m_header.tables().color(p.or_(0)); break;
@@ -907,10 +996,10 @@ TRtfRowDef &TRtfInterpreter::rowDef(int depth)
 {
     depth = std::clamp(depth, 1, RtfMaxTableNesting);
     if (depth == 1)
-        return m_row;
-    if (int(m_nestedRows.size()) < depth - 1)
-        m_nestedRows.resize(depth - 1);
-    return m_nestedRows[depth - 2];
+        return m_flow.row;
+    if (int(m_flow.nestedRows.size()) < depth - 1)
+        m_flow.nestedRows.resize(depth - 1);
+    return m_flow.nestedRows[depth - 2];
 }
 
 // The table read at a depth; tables deeper than it are complete and go into
@@ -920,31 +1009,31 @@ TRtfTable &TRtfInterpreter::table(int depth)
     depth = std::clamp(depth, 1, RtfMaxTableNesting);
     closeNestedTables(depth);
     if (depth > 1) {
-        if (int(m_nested.size()) < depth - 1)
-            m_nested.resize(depth - 1);
-        std::unique_ptr<TRtfTable> &nested = m_nested[depth - 2];
+        if (int(m_flow.nested.size()) < depth - 1)
+            m_flow.nested.resize(depth - 1);
+        std::unique_ptr<TRtfTable> &nested = m_flow.nested[depth - 2];
         if (!nested)
             nested = std::make_unique<TRtfTable>(m_limits.maxTableColumns, m_limits.maxTableCells);
         return *nested;
     }
-    if (!m_table) {
-        m_table = std::make_unique<TRtfTable>(m_limits.maxTableColumns, m_limits.maxTableCells);
-        m_table->name = m_tableName;
-        m_table->tag = m_tableTag;
-        m_table->own = m_tableFormat;
-        m_tableName.clear();
-        m_tableTag.clear();
-        m_tableFormat = TRtfOwnTableFormat();
+    if (!m_flow.table) {
+        m_flow.table = std::make_unique<TRtfTable>(m_limits.maxTableColumns, m_limits.maxTableCells);
+        m_flow.table->name = m_flow.tableName;
+        m_flow.table->tag = m_flow.tableTag;
+        m_flow.table->own = m_flow.tableFormat;
+        m_flow.tableName.clear();
+        m_flow.tableTag.clear();
+        m_flow.tableFormat = TRtfOwnTableFormat();
     }
-    return *m_table;
+    return *m_flow.table;
 }
 
 void TRtfInterpreter::closeNestedTables(int depth)
 {
-    while (int(m_nested.size()) > depth - 1) {
-        const int nestedDepth = int(m_nested.size()) + 1;
-        std::unique_ptr<TRtfTable> nested = std::move(m_nested.back());
-        m_nested.pop_back();
+    while (int(m_flow.nested.size()) > depth - 1) {
+        const int nestedDepth = int(m_flow.nested.size()) + 1;
+        std::unique_ptr<TRtfTable> nested = std::move(m_flow.nested.back());
+        m_flow.nested.pop_back();
         if (!nested)
             continue;
         nested->finish(rowDef(nestedDepth));
@@ -968,7 +1057,7 @@ void TRtfInterpreter::endCell(int depth)
 void TRtfInterpreter::endRow(int depth)
 {
     flushBytes();
-    if (!m_paragraph.isEmpty())
+    if (!m_flow.paragraph.isEmpty())
         endParagraph(depth);
     if (failed())
         return;
@@ -980,30 +1069,33 @@ void TRtfInterpreter::endRow(int depth)
 void TRtfInterpreter::finishTable()
 {
     closeNestedTables(1);
-    if (!m_table)
+    if (!m_flow.table)
         return;
-    std::unique_ptr<TRtfTable> table = std::move(m_table);
-    table->finish(m_row);
-    if (!table->isEmpty())
-        m_builder.addTable(*table);
+    std::unique_ptr<TRtfTable> table = std::move(m_flow.table);
+    table->finish(m_flow.row);
+    if (table->isEmpty())
+        return;
+    TRtfParagraph holder;
+    holder.table = std::move(table);
+    placeParagraph(std::move(holder));
 }
 
 void TRtfInterpreter::finishDocument()
 {
-    // A last paragraph without \par keeps the properties its text was read with.
     if (m_stack.isEmpty())
         m_stack.append(TRtfState());
     flushBytes();
-    if (!m_paragraph.isEmpty())
-        endParagraph(RtfTableDepth(m_lastParagraph), &m_lastParagraph);
-    if (m_table || !m_nested.empty())
-        finishTable();
-    m_tableName.clear();
-    m_tableFormat = TRtfOwnTableFormat();
+    // A file that ends inside a band or note keeps what was read of it.
+    if (m_body)
+        closeFlow();
+    finishFlowText();
+    m_flow.tableName.clear();
+    m_flow.tableFormat = TRtfOwnTableFormat();
+    placeNotes();
 
     if (!m_wholeDocument)
         return;
-    QTextDocument *document = m_builder.cursor().document();
+    QTextDocument *document = m_document;
     QTextFrameFormat root = document->rootFrame()->frameFormat();
     const int ids[6] = {RichText::PageWidthMm, RichText::PageHeightMm, RichText::PageMarginLeftMm,
                         RichText::PageMarginTopMm, RichText::PageMarginRightMm, RichText::PageMarginBottomMm};
@@ -1028,4 +1120,5 @@ void TRtfInterpreter::finishDocument()
         && m_backgroundPosition <= int(RichText::TBackgroundPosition::TopLeft))
         root.setProperty(RichText::DocumentBackgroundPosition, m_backgroundPosition);
     document->rootFrame()->setFrameFormat(root);
+    m_bands.apply(*document);
 }

@@ -5,17 +5,20 @@
 #include "rtfdocumentbuilder.h"
 #include "rtfformatwords.h"
 #include "rtfheaderreader.h"
+#include "rtfpagebands.h"
 #include "rtfparagraph.h"
 #include "rtfpicture.h"
 #include "rtfreader.h"
 #include "rtfreaderstate.h"
 #include "rtftable.h"
+#include "rtftextflow.h"
 #include "rtftokenizer.h"
 
 #include <QList>
 #include <QTextCursor>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The meaning of RTF tokens: keeps the group state stack and the code pages,
@@ -30,11 +33,14 @@ public:
     // Reads to the end of the outer group; false with errorString() on an error.
     bool run();
     QString errorString() const { return m_error; }
-    QTextCursor cursor() const { return m_builder.cursor(); }
+    QTextCursor cursor() const { return bodyFlow().builder->cursor(); }
 
 private:
     TRtfState &state() { return m_stack.last(); }
     TRtfState *parentState() { return m_stack.size() >= 2 ? &m_stack[m_stack.size() - 2] : nullptr; }
+    const TRtfFlow &bodyFlow() const { return m_body ? *m_body : m_flow; }
+    // Drops the innermost group's state, ending what it opened.
+    void popState();
     void fail(const QString &reason, qint64 position);
     bool failed() const { return !m_error.isEmpty(); }
 
@@ -57,7 +63,7 @@ private:
     // Text.
     void flushBytes();
     void appendText(const QString &text);
-    void appendBodyText(QString text);
+    void appendBodyText(QString text, const QTextCharFormat *format = nullptr);
     QTextCharFormat runFormat() const;
     bool countOutput(qint64 characters);
 
@@ -65,6 +71,16 @@ private:
     void finishDestination(const TRtfState &ended);
     void finishPicture(const TRtfState &ended);
     void finishPrivateText(const TRtfState &ended);
+    void finishPageField();
+
+    // Headers, footers and notes: read as flows of their own inside the body.
+    void openBand(TRtfWord word);
+    void openNote();
+    void closeFlow();
+    void finishFlowText();
+    void appendNoteMark(int number);
+    void placeNotes();
+    void sectionWord(TRtfWord word, TRtfParameter parameter);
 
     // Paragraphs and tables.
     // `depth` 0: the table the paragraph's own words name, if any.
@@ -77,9 +93,10 @@ private:
     void closeNestedTables(int depth);
     void readOwnTableWord(TRtfWord word, TRtfParameter p);
     void finishDocument();
+    void placeParagraph(TRtfParagraph paragraph);
 
     TRtfTokenizer &m_tokenizer;
-    TRtfDocumentBuilder m_builder;
+    QTextDocument *m_document; // the document read into
     bool m_wholeDocument;
     TRtfReaderLimits m_limits;
     QString m_error;
@@ -102,21 +119,22 @@ private:
     bool m_shapeIsBackground = false;
     TRtfParagraphState m_rule; // our horizontal line being read
 
-    // Paragraphs and tables being read.
-    TRtfParagraph m_paragraph;
-    TRtfParagraphState m_lastParagraph; // in effect when text was last added
-    QString m_oldListText;
-    int m_oldListRun = 0;      // counts runs of \pn paragraphs, so that each run is a list of its own
-    bool m_lastWasOldList = false;
-    bool m_breakBefore = false;      // \page before any text of the paragraph
-    bool m_breakAfter = false;       // \page after text: the paragraph ends at the next text
-    TRtfRowDef m_row;
-    std::unique_ptr<TRtfTable> m_table;
-    std::vector<std::unique_ptr<TRtfTable>> m_nested; // tables in cells, by depth from 2
-    QList<TRtfRowDef> m_nestedRows;                    // their rows being defined
-    QString m_tableName;
-    QString m_tableTag;
-    TRtfOwnTableFormat m_tableFormat;   // read for the next table
+    // Paragraphs and tables being read: the body's, or a band's or note's
+    // while one is read, the body's then waiting in m_body.
+    TRtfFlow m_flow;
+    std::optional<TRtfFlow> m_body;
+    TRtfPageBands m_bands;
+    bool m_pageFieldText = false; // the page field being read has shown text
+
+    // Notes: their paragraphs as read, placed after the body's.
+    QList<TRtfParagraph> m_notes;
+    int m_noteCount = 0;
+    int m_pendingMark = 0;     // a mark in the text whose note has not come yet
+
+    // Sections: the first one's page layout and bands count.
+    int m_section = 0;         // from 0
+    bool m_sectionStarts = false; // a \sect was read; the next paragraph starts the new section
+    bool m_sectionBreak = true;   // the section starts on a new page
 
     // Page layout, twips; -1 not given.
     int m_page[6] = {-1, -1, -1, -1, -1, -1}; // width, height, left, top, right, bottom

@@ -92,8 +92,10 @@ struct TRtfState {
     int unicodeSkip = 1;   // \uc
     bool hidden = false;   // \v
     QString href;          // inside a HYPERLINK field result
+    int pageField = 0;     // inside a PAGE or NUMPAGES field: RichText::TPageField
     TRtfBorderTarget borderTarget = TRtfBorderTarget::None;
     int borderSide = 0;
     bool ownsDestination = false; // this group opened its destination
+    bool opensFlow = false;       // this group holds a header, footer or note
     bool nestedRow = false;       // inside {\*\nesttableprops}: table words define a nested row
 };
