@@ -76,6 +76,7 @@ private:
     // Headers, footers and notes: read as flows of their own inside the body.
     void openBand(TRtfWord word);
     void openNote();
+    void startFlow(TRtfFlow flow);
     void closeFlow();
     void finishFlowText();
     void appendNoteMark(int number);

@@ -8,30 +8,37 @@
 
 void TRtfInterpreter::openBand(TRtfWord word)
 {
-    m_body.emplace(std::move(m_flow));
-    m_flow = TRtfFlow();
-    m_flow.band = std::make_unique<QTextDocument>();
-    m_flow.band->setUndoRedoEnabled(false);
-    m_flow.band->setDefaultFont(m_document->defaultFont());
-    m_flow.builder.emplace(QTextCursor(m_flow.band.get()));
-    m_flow.bandWord = word;
-    state().opensFlow = true;
-    // The band's paragraphs are no part of the body's paragraph or table.
-    state().paragraph = TRtfParagraphState();
+    TRtfFlow band;
+    band.band = std::make_unique<QTextDocument>();
+    band.band->setUndoRedoEnabled(false);
+    band.band->setDefaultFont(m_document->defaultFont());
+    band.builder.emplace(QTextCursor(band.band.get()));
+    band.bandWord = word;
+    startFlow(std::move(band));
 }
 
 void TRtfInterpreter::openNote()
 {
     // The note takes the number of the mark just before it; a note without
     // such a mark (the text before it is its mark) still gets the next number.
-    const int number = m_pendingMark > 0 ? m_pendingMark : ++m_noteCount;
+    TRtfFlow note;
+    note.note = m_pendingMark > 0 ? m_pendingMark : ++m_noteCount;
+    note.firstNoteParagraph = m_notes.size();
     m_pendingMark = 0;
+    startFlow(std::move(note));
+}
+
+// The body waits while the group of the band or note is read.
+void TRtfInterpreter::startFlow(TRtfFlow flow)
+{
     m_body.emplace(std::move(m_flow));
-    m_flow = TRtfFlow();
-    m_flow.note = number;
-    m_flow.firstNoteParagraph = m_notes.size();
-    state().opensFlow = true;
-    state().paragraph = TRtfParagraphState();
+    m_flow = std::move(flow);
+    TRtfState &s = state();
+    s.opensFlow = true;
+    // Nothing of the body's paragraph, table, link or field goes on inside.
+    s.paragraph = TRtfParagraphState();
+    s.href.clear();
+    s.pageField = 0;
 }
 
 void TRtfInterpreter::finishFlowText()

@@ -371,6 +371,12 @@ void TestRtfBands::notes_data()
         << QByteArray(R"(A{\chftn}{\footnote\chftn  N{\footnote M.}.})") << "A^1\n[note 1] ^1 N." << QString();
     QTest::newRow("a note in a header is dropped")
         << QByteArray(R"({\header H{\chftn}{\footnote N.}\par}Body)") << "Body" << "H";
+    QTest::newRow("a note in a link's text is no link")
+        << QByteArray(R"({\field{\*\fldinst HYPERLINK "https://example.org"}{\fldrslt A{\chftn}{\footnote\chftn  N.}}})")
+        << "A^1\n[note 1] ^1 N." << QString();
+    QTest::newRow("a note in a page field's result is no page field")
+        << QByteArray(R"({\field{\*\fldinst PAGE}{\fldrslt 4{\footnote N.}}})") << "<page:4>\n[note 1] ^1 N."
+        << QString();
     QTest::newRow("a note in a table cell")
         << QByteArray(R"(\trowd\cellx2000\pard\intbl A{\chftn}{\footnote\pard N.}\cell\row\pard After)")
         << "\nA^1\nAfter\n[note 1] ^1 N." << QString(); // Qt keeps a block before a table
@@ -386,6 +392,12 @@ void TestRtfBands::notes()
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Describe(*read.document), text);
     QCOMPARE(Band(*read.document, TPageBandKind::Header, TPageBandPages::All), header);
+    for (QTextBlock block = read.document->begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().hasProperty(RichText::FootnoteText))
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            QVERIFY(!it.fragment().charFormat().isAnchor());
+    }
 }
 
 void TestRtfBands::damagedInputKeepsWhatWasRead_data()

@@ -245,9 +245,12 @@ void TestRtfReader::text_data()
     QTest::newRow("unknown ignorable group")
         << QByteArray(R"(a{\*\unknown secret {nested \par}}b)") << QStringLiteral("ab");
     QTest::newRow("unknown word is ignored") << QByteArray(R"(a\foo42 b)") << QStringLiteral("ab");
-    QTest::newRow("information, headers, footnotes")
-        << QByteArray(R"({\info{\title T}{\author A}}{\header H\par}a{\footnote F}{\footer G}b)")
+    QTest::newRow("information, headers, footers")
+        << QByteArray(R"({\info{\title T}{\author A}}{\header H\par}a{\footer G}b)")
         << QStringLiteral("ab");
+    QTest::newRow("a footnote's text goes after the body")
+        << QByteArray(R"({\info{\title T}{\author A}}{\header H\par}a{\footnote F}{\footer G}b)")
+        << QStringLiteral("ab\n1 F");
     QTest::newRow("hidden text") << QByteArray(R"(a{\v hidden}b)") << QStringLiteral("ab");
     QTest::newRow("upr takes the unicode part")
         << QByteArray(R"({\upr{ansi}{\*\ud{uni}}})") << QStringLiteral("uni");
