@@ -24,6 +24,8 @@
 // The meaning of RTF tokens: keeps the group state stack and the code pages,
 // hands the tables at the head of the file to the header reader, collects
 // paragraphs, tables and pictures and gives them to the document builder.
+// Headers and footers become the page layout's bands, notes paragraphs after
+// the body's; both are read as flows of their own while the body waits.
 class TRtfInterpreter
 {
 public:

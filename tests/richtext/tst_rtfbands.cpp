@@ -347,6 +347,9 @@ void TestRtfBands::notes_data()
     QTest::newRow("a mark and its note")
         << QByteArray(R"(Text{\super\chftn}{\footnote\pard\plain{\super\chftn} Note.})") << "Text^1\n[note 1] ^1 Note."
         << QString();
+    QTest::newRow("Word: the note inside the group of its mark")
+        << QByteArray(R"(Text{\cs16\super \chftn {\footnote \pard\plain {\cs16\super \chftn } Word note.}} after)")
+        << "Text^1 after\n[note 1] ^1 Word note." << QString();
     QTest::newRow("marks are superscript without \\super")
         << QByteArray(R"(Text\chftn{\footnote\chftn\~Note.})") << "Text^1\n[note 1] ^1\u00A0Note." << QString();
     QTest::newRow("the note's own mark and its space where the file has none")
