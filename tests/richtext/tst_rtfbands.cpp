@@ -1,3 +1,4 @@
+#include "richsample.h"
 #include "testmain.h"
 #include "richpagebands.h"
 #include "richpages.h"
@@ -24,6 +25,7 @@ private Q_SLOTS:
     void fixtureBands_data();
     void fixtureBands();
     void bandsKeepTheirFormatting();
+    void bandKeepsItsPicture();
     void fixtureText_data();
     void fixtureText();
     void firstSectionGivesThePage();
@@ -195,6 +197,22 @@ void TestRtfBands::bandsKeepTheirFormatting()
     QCOMPARE(footer->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
     for (auto it = footer->begin().begin(); !it.atEnd(); ++it)
         QCOMPARE(it.fragment().charFormat().fontPointSize(), 10.0);
+}
+
+void TestRtfBands::bandKeepsItsPicture()
+{
+    const QByteArray png = RichSample::PngBytes();
+    const TRead read = Read(Head + R"({\header Logo {\pict\pngblip\picwgoal480\pichgoal360 )" + png.toHex() + "}\\par}Body}");
+    QVERIFY2(read.ok, qPrintable(read.error));
+    const std::unique_ptr<QTextDocument> header = RichPageBand(*read.document, TPageBandKind::Header, TPageBandPages::All);
+    QVERIFY(header);
+    QCOMPARE(header->toPlainText(), QStringLiteral("Logo \uFFFC"));
+    QTextBlock::iterator it = header->begin().begin();
+    ++it;
+    const QTextCharFormat picture = it.fragment().charFormat();
+    QVERIFY(picture.isImageFormat());
+    QCOMPARE(picture.property(RichText::PictureBytes).toByteArray(), png);
+    QCOMPARE(Describe(*read.document), QStringLiteral("Body"));
 }
 
 void TestRtfBands::fixtureText_data()
