@@ -241,7 +241,7 @@ void TestRtfBands::fixtureText_data()
         << "Dear colleague,\nI refer the client named below.\n//The second page has the history." << 2;
     QTest::newRow("LibreOffice footnotes and an endnote")
         << "notes.rtf"
-        << "The session was moved^1 to Tuesday.\nThe fee stays the same^2 and the room^3 too.\n"
+        << "The appointment was moved^1 to Tuesday.\nThe fee stays the same^2 and the room^3 too.\n"
            "[note 1] ^1 At the client's request.\n[note 2] ^2 As agreed in May.\n"
            "[note 2] A second paragraph of the note.\n[note 3] ^3 Room 4, ground floor."
         << 1;
