@@ -4,8 +4,8 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QTextBlock>
 
-class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
 class QTextFrame;

@@ -19,6 +19,7 @@
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 
+#include <cctype>
 #include <chrono>
 
 // The RTF writer's headers, footers, page fields and notes: the groups word
@@ -340,11 +341,12 @@ void TestRtfBandsWriter::pageFields()
         QTextCursor(doc->lastBlock()).insertFragment(QTextDocumentFragment(&fielded));
 
     const QByteArray rtf = Write(*doc);
-    const QByteArray where = inBand ? Group(rtf, "\\header") : rtf.mid(rtf.indexOf("Body text."));
+    const QByteArray where = inBand ? Group(rtf, "\\header") : rtf.mid(rtf.indexOf("\\viewkind1"));
     const QByteArray expected = "{\\plain\\f0\\fs24\\b{\\field{\\*\\fldinst " + instruction
                                 + " }{\\fldrslt\\plain\\f0\\fs24\\b 7}}}";
     QVERIFY2(where.contains(expected), where.constData());
-    QVERIFY(where.contains("Before }") && where.contains(" after}"));
+    QVERIFY2(where.contains("{\\plain\\f0\\fs24 Before }{") && where.contains("}{\\plain\\f0\\fs24  after"),
+             where.constData());
     // Only the field is a field.
     QCOMPARE(rtf.count("\\fldinst"), 1);
 
