@@ -498,8 +498,13 @@ void TestRtfBandsWriter::libreOfficeShowsBandsAndNotes()
         }
         QVERIFY2(text.contains(QStringLiteral("%1 Page %2 of 3").arg(feet.at(page)).arg(page + 1)),
                  qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(text)));
+        // The note's number once at the mark and once before the note's text.
         QVERIFY2(text.contains(QStringLiteral("The note's text.")) == (page == 1),
                  qPrintable(QStringLiteral("page %1: %2").arg(page + 1).arg(text)));
+        if (page == 1) {
+            QVERIFY2(text.contains(QStringLiteral("Page two body.1 1 The note's text.")),
+                     qPrintable(QStringLiteral("page 2: %1").arg(text)));
+        }
     }
 }
 
