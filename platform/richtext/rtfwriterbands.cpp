@@ -23,6 +23,21 @@ constexpr TKindWords Kinds[] = {
     {TPageBandKind::Footer, "footer", "footerf", "footerl", "footerr"},
 };
 
+// A band stands between the page's margins like the body: its tables take
+// their widths from the document's page.
+void TakePageLayout(QTextDocument &band, const QTextDocument &doc)
+{
+    const QTextFrameFormat page = doc.rootFrame()->frameFormat();
+    QTextFrameFormat format = band.rootFrame()->frameFormat();
+    for (int property : {RichText::PageWidthMm, RichText::PageHeightMm, RichText::PageMarginLeftMm,
+                         RichText::PageMarginTopMm, RichText::PageMarginRightMm, RichText::PageMarginBottomMm,
+                         RichText::PageLandscape}) {
+        if (page.hasProperty(property))
+            format.setProperty(property, page.property(property));
+    }
+    band.rootFrame()->setFrameFormat(format);
+}
+
 bool HasEvenBands(const QTextDocument &doc)
 {
     for (const TKindWords &words : Kinds) {
@@ -88,9 +103,10 @@ QByteArray TRtfBandsWriter::Distances() const
     return rtf;
 }
 
-QByteArray TRtfBandsWriter::BandGroup(const char *word, const QTextDocument *band, bool emptyWhenMissing)
+QByteArray TRtfBandsWriter::BandGroup(const char *word, QTextDocument *band, bool emptyWhenMissing)
 {
     if (!band)
         return emptyWhenMissing ? "{\\" + QByteArray(word) + "\\pard\\par}\n" : QByteArray();
+    TakePageLayout(*band, m_doc);
     return "{\\" + QByteArray(word) + '\n' + TRtfBodyWriter(*band, m_tables, m_lists).Write() + "}\n";
 }

@@ -21,7 +21,7 @@ public:
 
 private:
     QByteArray Distances() const;
-    QByteArray BandGroup(const char *word, const QTextDocument *band, bool emptyWhenMissing);
+    QByteArray BandGroup(const char *word, QTextDocument *band, bool emptyWhenMissing);
 
     const QTextDocument &m_doc;
     TRtfWriterTables &m_tables;

@@ -18,7 +18,9 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextTable>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void bandGroups_data();
     void bandGroups();
     void bandsShareTheDocumentsTables();
+    void bandTablesSpanTheDocumentsPage();
     void pageFields_data();
     void pageFields();
     void notesMoveIntoTheirGroups();
@@ -305,6 +308,35 @@ void TestRtfBandsWriter::bandsShareTheDocumentsTables()
     const QByteArray fontWord = fonts.mid(fonts.lastIndexOf("{\\f", family) + 1).split('\\').at(1);
     const QByteArray footer = Group(rtf, "\\footer");
     QVERIFY2(footer.contains('\\' + fontWord + "\\fs18") && footer.contains("\\cf1"), footer.constData());
+}
+
+// A table across a band is as wide as the document's text, not as a page
+// the band does not know.
+void TestRtfBandsWriter::bandTablesSpanTheDocumentsPage()
+{
+    auto doc = Pages({QStringLiteral("Body text.")});
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    root.setProperty(RichText::PageWidthMm, 100.0);
+    root.setProperty(RichText::PageMarginLeftMm, 10.0);
+    root.setProperty(RichText::PageMarginRightMm, 10.0);
+    doc->rootFrame()->setFrameFormat(root);
+    QTextDocument band;
+    QTextTableFormat wide;
+    wide.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+    wide.setColumnWidthConstraints({QTextLength(QTextLength::PercentageLength, 50),
+                                    QTextLength(QTextLength::PercentageLength, 50)});
+    QTextTable *table = QTextCursor(&band).insertTable(1, 2, wide);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Left"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Right"));
+    SetRichPageBand(*doc, TPageBandKind::Header, TPageBandPages::All, &band);
+
+    const QByteArray header = Group(Write(*doc), "\\header");
+    static const QRegularExpression edge(QStringLiteral("\\\\cellx(\\d+)"));
+    int right = 0;
+    for (const QRegularExpressionMatch &match : edge.globalMatch(QString::fromLatin1(header)))
+        right = std::max(right, match.captured(1).toInt());
+    // 80 mm between the margins.
+    QVERIFY2(qAbs(right - 4535) <= 2, header.constData());
 }
 
 void TestRtfBandsWriter::pageFields_data()
