@@ -40,6 +40,7 @@ private Q_SLOTS:
     void pageFields_data();
     void pageFields();
     void notesMoveIntoTheirGroups();
+    void noteMarkedInATableCell();
     void notesWithoutTheirOtherHalfStayText_data();
     void notesWithoutTheirOtherHalfStayText();
     void libreOfficeShowsBandsAndNotes_data();
@@ -425,6 +426,44 @@ void TestRtfBandsWriter::notesMoveIntoTheirGroups()
              qPrintable(text));
     for (const QString &note : {QStringLiteral("Note one begins."), QStringLiteral("Note two.")})
         QVERIFY2(text.count(note) <= 1, qPrintable(text));
+}
+
+// A note marked in a cell stands outside the table: its paragraphs are not
+// the cell's, and the table goes on after it.
+void TestRtfBandsWriter::noteMarkedInATableCell()
+{
+    auto doc = Pages({QStringLiteral("Before the table.")});
+    QTextCursor cursor(doc.get());
+    cursor.movePosition(QTextCursor::End);
+    QTextTable *table = cursor.insertTable(1, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Marked cell"), Body());
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Next cell"), Body());
+    AddMark(*doc, QStringLiteral("Marked cell"), 1);
+    AddNoteParagraph(*doc, 1, QStringLiteral("Cell note."), true);
+
+    const QByteArray rtf = Write(*doc);
+    const QByteArray note = Group(rtf, "\\footnote");
+    QVERIFY2(note.contains("Cell note.") && !note.contains("\\intbl") && !note.contains("\\cell"),
+             note.constData());
+    QVERIFY2(rtf.contains(note + "\\cell"), rtf.constData());
+    QCOMPARE(rtf.count("Cell note."), 1);
+
+    QTextDocument read;
+    QBuffer buffer;
+    buffer.setData(rtf);
+    buffer.open(QIODevice::ReadOnly);
+    TRtfReader reader;
+    QVERIFY2(reader.read(&buffer, &read), qPrintable(reader.errorString()));
+    const QList<QTextFrame *> frames = read.rootFrame()->childFrames();
+    QCOMPARE(frames.size(), 1);
+    const auto *readTable = qobject_cast<QTextTable *>(frames.first());
+    QVERIFY(readTable);
+    QCOMPARE(readTable->columns(), 2);
+    const auto cellText = [readTable](int column) {
+        return readTable->cellAt(0, column).firstCursorPosition().block().text();
+    };
+    QVERIFY2(cellText(0).startsWith(QStringLiteral("Marked cell")), qPrintable(cellText(0)));
+    QCOMPARE(cellText(1), QStringLiteral("Next cell"));
 }
 
 void TestRtfBandsWriter::notesWithoutTheirOtherHalfStayText_data()
