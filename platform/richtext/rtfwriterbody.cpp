@@ -182,7 +182,7 @@ void TRtfBodyWriter::WriteRuns(const QTextBlock &block)
             href = link;
         }
         const QByteArray words = "{\\plain" + RtfWriterWords::Character(format, m_defaultSize, m_tables);
-        if (format.intProperty(RichText::FootnoteMark) > 0 && WriteNoteMark(block, format, words))
+        if (format.intProperty(RichText::FootnoteMark) > 0 && WriteNoteMark(block, fragment, words))
             continue;
         if (format.isImageFormat()) {
             const QByteArray picture = RtfWriterPicture::Group(format.toImageFormat(), m_doc);
@@ -211,8 +211,9 @@ void TRtfBodyWriter::WriteRuns(const QTextBlock &block)
 // A note's mark in the text is RTF's automatic number followed by the note;
 // the note's own mark at the start of its first paragraph is the number
 // alone. Marks of notes that are not written as notes stay text.
-bool TRtfBodyWriter::WriteNoteMark(const QTextBlock &block, const QTextCharFormat &format, const QByteArray &words)
+bool TRtfBodyWriter::WriteNoteMark(const QTextBlock &block, const QTextFragment &fragment, const QByteArray &words)
 {
+    const QTextCharFormat format = fragment.charFormat();
     const int number = format.intProperty(RichText::FootnoteMark);
     if (!m_notes.contains(number))
         return false;
@@ -223,13 +224,20 @@ bool TRtfBodyWriter::WriteNoteMark(const QTextBlock &block, const QTextCharForma
         if (noteOf != number)
             return false;
         m_rtf += mark;
-        return true;
+    } else {
+        if (m_notesWritten.contains(number))
+            return false;
+        m_notesWritten.insert(number);
+        m_rtf += mark;
+        WriteNote(number);
     }
-    if (m_notesWritten.contains(number))
-        return false;
-    m_notesWritten.insert(number);
-    m_rtf += mark;
-    WriteNote(number);
+    // Text typed onto the mark beyond its number stays text.
+    QString rest = PlainText(fragment.text());
+    const QString shown = QString::number(number);
+    if (rest.startsWith(shown))
+        rest.remove(0, shown.size());
+    if (!rest.isEmpty())
+        m_rtf += words + ' ' + RtfEscapeText(rest) + '}';
     return true;
 }
 

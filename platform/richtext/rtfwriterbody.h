@@ -6,7 +6,6 @@
 #include <QSet>
 #include <QTextBlock>
 
-class QTextCharFormat;
 class QTextDocument;
 class QTextFrame;
 class QTextTable;
@@ -30,7 +29,7 @@ private:
     void WriteFrame(const QTextFrame *frame, int depth);
     void WriteParagraph(const QTextBlock &block, int depth, const char *ending);
     void WriteRuns(const QTextBlock &block);
-    bool WriteNoteMark(const QTextBlock &block, const QTextCharFormat &format, const QByteArray &words);
+    bool WriteNoteMark(const QTextBlock &block, const QTextFragment &fragment, const QByteArray &words);
     void WriteNote(int number);
     void FindNotes();
     void WriteTable(const QTextTable *table, int depth);

@@ -41,6 +41,8 @@ private Q_SLOTS:
     void pageFields();
     void notesMoveIntoTheirGroups();
     void noteMarkedInATableCell();
+    void textTypedOntoAMarkStays_data();
+    void textTypedOntoAMarkStays();
     void notesWithoutTheirOtherHalfStayText_data();
     void notesWithoutTheirOtherHalfStayText();
     void libreOfficeShowsBandsAndNotes_data();
@@ -464,6 +466,45 @@ void TestRtfBandsWriter::noteMarkedInATableCell()
     };
     QVERIFY2(cellText(0).startsWith(QStringLiteral("Marked cell")), qPrintable(cellText(0)));
     QCOMPARE(cellText(1), QStringLiteral("Next cell"));
+}
+
+void TestRtfBandsWriter::textTypedOntoAMarkStays_data()
+{
+    QTest::addColumn<QString>("markText");   // the text of the mark in the body
+    QTest::addColumn<QString>("kept");       // what of it stays text after the note
+
+    QTest::newRow("after the number") << QStringLiteral("1 typed on") << QStringLiteral(" typed on");
+    QTest::newRow("in place of the number") << QStringLiteral("typed over") << QStringLiteral("typed over");
+    QTest::newRow("the number alone") << QStringLiteral("1") << QString();
+}
+
+// The editor carries a mark's format on to what is typed right after it:
+// that text is written after the note, never dropped with the number.
+void TestRtfBandsWriter::textTypedOntoAMarkStays()
+{
+    QFETCH(QString, markText);
+    QFETCH(QString, kept);
+
+    auto doc = Pages({QStringLiteral("Body text.")});
+    QTextCursor cursor = doc->find(QStringLiteral("Body text."));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertText(markText, Mark(1));
+    AddNoteParagraph(*doc, 1, QStringLiteral("The note."), true);
+
+    const QByteArray rtf = Write(*doc);
+    const QByteArray note = Group(rtf, "\\footnote");
+    QVERIFY(!note.isEmpty());
+    const QByteArray after = rtf.mid(rtf.indexOf(note) + note.size());
+    const QByteArray expected = kept.isEmpty() ? QByteArray("\\par\n}\n")
+                                               : "{\\plain\\f0\\fs24\\super " + kept.toLatin1() + "}\\par\n}\n";
+    QCOMPARE(after, expected);
+
+    QString error;
+    const QString text = ReadText(rtf, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(text.startsWith(QStringLiteral("Body text.")), qPrintable(text));
+    if (!kept.isEmpty())
+        QVERIFY2(text.count(kept) == 1, qPrintable(text));
 }
 
 void TestRtfBandsWriter::notesWithoutTheirOtherHalfStayText_data()
