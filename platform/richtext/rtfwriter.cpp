@@ -3,6 +3,7 @@
 #include "richpages.h"
 #include "richtextproperties.h"
 #include "rtfprivate.h"
+#include "rtfwriterbands.h"
 #include "rtfwriterbody.h"
 #include "rtfwriterlists.h"
 #include "rtfwriterpicture.h"
@@ -122,6 +123,8 @@ bool TRtfWriter::write(QIODevice *device, const QTextDocument *document)
     TRtfWriterTables tables(families.isEmpty() ? document->defaultFont().family() : families.first());
     TRtfWriterLists lists;
     const QByteArray body = TRtfBodyWriter(*document, tables, lists).Write();
+    // Headers and footers stand before the body, as word processors write them.
+    const QByteArray bands = TRtfBandsWriter(*document, tables, lists).Write();
     const QByteArray background = BackgroundGroups(*document, tables);
 
     QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\uc1\n";
@@ -134,6 +137,7 @@ bool TRtfWriter::write(QIODevice *device, const QTextDocument *document)
         rtf += "{\\info{\\title " + RtfEscapeText(title) + "}}\n";
     rtf += background;
     rtf += PageWords(*document);
+    rtf += bands;
     rtf += body;
     rtf += "}\n";
 

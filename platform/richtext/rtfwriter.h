@@ -16,7 +16,8 @@ QByteArray RtfEscapeText(const QString &text);
 // it looks in the program: page size and margins, fonts and colours,
 // paragraph and character formats, paragraph borders and shading, lists,
 // tables with merged cells and per-side borders, pictures, hyperlinks, page
-// breaks and the document background. What RTF has no word for (names and
+// breaks, the document background, headers and footers, page numbers and
+// notes. What RTF has no word for (names and
 // tags, overline, horizontal lines, the original bytes of pictures) goes in
 // private groups that other readers skip and TRtfReader restores.
 class TRtfWriter

@@ -70,6 +70,7 @@ TRtfBodyWriter::TRtfBodyWriter(const QTextDocument &doc, TRtfWriterTables &table
 QByteArray TRtfBodyWriter::Write()
 {
     m_rtf.clear();
+    FindNotes();
     WriteFrame(m_doc.rootFrame(), 0);
     return m_rtf;
 }
@@ -82,9 +83,40 @@ void TRtfBodyWriter::WriteFrame(const QTextFrame *frame, int depth)
                 WriteTable(table, depth + 1);
             else
                 WriteFrame(child, depth);   // a plain frame: its paragraphs in line
-        } else {
+        } else if (!m_noteBlocks.contains(it.currentBlock().blockNumber())) {
             WriteParagraph(it.currentBlock(), depth, "\\par");
         }
+    }
+}
+
+void TRtfBodyWriter::FindNotes()
+{
+    m_notes.clear();
+    m_noteBlocks.clear();
+    m_notesWritten.clear();
+    // The notes' paragraphs stand at the end of the body, outside tables.
+    QHash<int, QList<QTextBlock>> texts;
+    for (auto it = m_doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        const int number = it.currentFrame() ? 0 : it.currentBlock().blockFormat().intProperty(RichText::FootnoteText);
+        if (number > 0)
+            texts[number].append(it.currentBlock());
+    }
+    if (texts.isEmpty())
+        return;
+    // A note without a mark in the text stays ordinary paragraphs, so that
+    // its text is not lost.
+    for (QTextBlock block = m_doc.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().intProperty(RichText::FootnoteText) > 0)
+            continue;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const int number = it.fragment().charFormat().intProperty(RichText::FootnoteMark);
+            if (number > 0 && texts.contains(number))
+                m_notes.insert(number, texts.take(number));
+        }
+    }
+    for (const QList<QTextBlock> &blocks : std::as_const(m_notes)) {
+        for (const QTextBlock &block : blocks)
+            m_noteBlocks.insert(block.blockNumber());
     }
 }
 
@@ -150,6 +182,8 @@ void TRtfBodyWriter::WriteRuns(const QTextBlock &block)
             href = link;
         }
         const QByteArray words = "{\\plain" + RtfWriterWords::Character(format, m_defaultSize, m_tables);
+        if (format.intProperty(RichText::FootnoteMark) > 0 && WriteNoteMark(block, fragment, words))
+            continue;
         if (format.isImageFormat()) {
             const QByteArray picture = RtfWriterPicture::Group(format.toImageFormat(), m_doc);
             // Each object character is one picture.
@@ -159,11 +193,68 @@ void TRtfBodyWriter::WriteRuns(const QTextBlock &block)
             continue;
         }
         const QString text = PlainText(fragment.text());
-        if (!text.isEmpty())
+        const int field = format.intProperty(RichText::PageField);
+        if (field == int(RichText::TPageField::PageNumber) || field == int(RichText::TPageField::PageCount)) {
+            // The run's words also stand around the field, for readers that
+            // format a field's result as the text before it.
+            const QByteArray instruction = field == int(RichText::TPageField::PageCount) ? "NUMPAGES" : "PAGE";
+            m_rtf += words + "{\\field{\\*\\fldinst " + instruction + " }{\\fldrslt" + words.mid(1) + ' '
+                     + RtfEscapeText(text) + "}}}";
+        } else if (!text.isEmpty()) {
             m_rtf += words + ' ' + RtfEscapeText(text) + '}';
+        }
     }
     if (!href.isEmpty())
         m_rtf += "}}";
+}
+
+// A note's mark in the text is RTF's automatic number followed by the note;
+// the note's own mark at the start of its first paragraph is the number
+// alone. Marks of notes that are not written as notes stay text.
+bool TRtfBodyWriter::WriteNoteMark(const QTextBlock &block, const QTextFragment &fragment, const QByteArray &words)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    const int number = format.intProperty(RichText::FootnoteMark);
+    if (!m_notes.contains(number))
+        return false;
+    const QByteArray mark = words + (format.verticalAlignment() == QTextCharFormat::AlignSuperScript ? "" : "\\super")
+                            + "\\chftn}";
+    const int noteOf = block.blockFormat().intProperty(RichText::FootnoteText);
+    if (noteOf > 0) {
+        if (noteOf != number)
+            return false;
+        m_rtf += mark;
+    } else {
+        if (m_notesWritten.contains(number))
+            return false;
+        m_notesWritten.insert(number);
+        m_rtf += mark;
+        WriteNote(number);
+    }
+    // Text typed onto the mark beyond its number stays text.
+    QString rest = PlainText(fragment.text());
+    const QString shown = QString::number(number);
+    if (rest.startsWith(shown))
+        rest.remove(0, shown.size());
+    if (!rest.isEmpty())
+        m_rtf += words + ' ' + RtfEscapeText(rest) + '}';
+    return true;
+}
+
+void TRtfBodyWriter::WriteNote(int number)
+{
+    // A page break after the paragraph of the mark is not the note's.
+    const bool breakPending = m_breakPending;
+    m_breakPending = false;
+    m_rtf += "{\\footnote";
+    const QList<QTextBlock> blocks = m_notes.value(number);
+    for (qsizetype index = 0; index < blocks.size(); ++index) {
+        // The last paragraph ends with the group, as word processors write
+        // notes: a \\par there would read as one more, empty paragraph.
+        WriteParagraph(blocks.at(index), 0, index + 1 < blocks.size() ? "\\par" : "");
+    }
+    m_rtf += '}';
+    m_breakPending = breakPending;
 }
 
 // The column edges of a table as the program lays it out: Qt gives columns
