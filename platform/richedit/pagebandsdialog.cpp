@@ -32,6 +32,9 @@ TPageBandsDialog::TPageBandsDialog(QWidget *parent)
     m_lastEditor = m_ui->redtHeader;
     for (TRichEdit *editor : {m_ui->redtHeader, m_ui->redtFooter, m_ui->redtFirstHeader, m_ui->redtFirstFooter}) {
         editor->installEventFilter(this);
+        // Typing or moving the caret in a box counts as working in it, also
+        // where the window never had the keyboard focus.
+        connect(editor, &QTextEdit::cursorPositionChanged, this, [this, editor] { m_lastEditor = editor; });
         // A header or footer is a few lines: the boxes stay small.
         editor->setMinimumHeight(60);
         editor->SetShowPageBreaks(false);
@@ -56,25 +59,34 @@ void TPageBandsDialog::Load(const QTextDocument &doc)
     LoadBand(m_ui->redtFirstFooter, doc, TPageBandKind::Footer, TPageBandPages::First);
     m_ui->chkTitlePage->setChecked(IsRichTitlePage(doc));
     UpdateControls();
+    m_lastEditor = m_ui->redtHeader;
 }
 
 bool TPageBandsDialog::Apply(QTextDocument &doc) const
 {
+    // The bands are put together on a scratch page layout first, so that OK
+    // without a change leaves no undo step and no modified document.
     const QTextFrameFormat before = doc.rootFrame()->frameFormat();
-    QTextCursor step(&doc);
-    step.beginEditBlock();
-    SetRichPageBand(doc, TPageBandKind::Header, TPageBandPages::All, m_ui->redtHeader->document());
-    SetRichPageBand(doc, TPageBandKind::Footer, TPageBandPages::All, m_ui->redtFooter->document());
+    QTextDocument scratch;
+    scratch.rootFrame()->setFrameFormat(before);
+    SetRichPageBand(scratch, TPageBandKind::Header, TPageBandPages::All, m_ui->redtHeader->document());
+    SetRichPageBand(scratch, TPageBandKind::Footer, TPageBandPages::All, m_ui->redtFooter->document());
     // Without a title page the first page's bands are kept as they are, so
     // turning the check box off and on again loses nothing.
     const bool titlePage = m_ui->chkTitlePage->isChecked();
     if (titlePage) {
-        SetRichPageBand(doc, TPageBandKind::Header, TPageBandPages::First, m_ui->redtFirstHeader->document());
-        SetRichPageBand(doc, TPageBandKind::Footer, TPageBandPages::First, m_ui->redtFirstFooter->document());
+        SetRichPageBand(scratch, TPageBandKind::Header, TPageBandPages::First, m_ui->redtFirstHeader->document());
+        SetRichPageBand(scratch, TPageBandKind::Footer, TPageBandPages::First, m_ui->redtFirstFooter->document());
     }
-    SetRichTitlePage(doc, titlePage);
+    SetRichTitlePage(scratch, titlePage);
+    const QTextFrameFormat after = scratch.rootFrame()->frameFormat();
+    if (after == before)
+        return false;
+    QTextCursor step(&doc);
+    step.beginEditBlock();
+    doc.rootFrame()->setFrameFormat(after);
     step.endEditBlock();
-    return doc.rootFrame()->frameFormat() != before;
+    return true;
 }
 
 bool TPageBandsDialog::eventFilter(QObject *watched, QEvent *event)
