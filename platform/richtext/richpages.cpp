@@ -192,11 +192,14 @@ void TRichPages::FillBodyPageFields()
     QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
     const auto pageAt = [&](int position) {
         const QTextBlock block = m_doc->findBlock(position);
-        double y = layout->blockBoundingRect(block).top();
+        // The middle of the field's line: a line's top may lie exactly on
+        // the boundary of its page.
+        const QRectF blockBox = layout->blockBoundingRect(block);
+        double y = blockBox.center().y();
         if (const QTextLayout *lines = block.layout()) {
             const QTextLine line = lines->lineForTextPosition(position - block.position());
             if (line.isValid())
-                y += line.y();
+                y = blockBox.top() + line.y() + line.height() / 2;
         }
         return std::clamp(int(y / m_contentHeight) + 1, 1, m_pageCount);
     };
