@@ -4,6 +4,7 @@
 #include "ui_document_editor.h"
 
 #include "dialogs.h"
+#include "pagebandsdialog.h"
 #include "richedit.h"
 #include "richediting.h"
 #include "richfontdialog.h"
@@ -124,6 +125,13 @@ void TfrmDocumentEditor::ConnectFormatCommands()
     connect(m_ui->actFont, &QAction::triggered, this, &TfrmDocumentEditor::ChooseFont);
     connect(m_ui->actTextColor, &QAction::triggered, this, [this] { ChooseTextColor(false); });
     connect(m_ui->actTextBackColor, &QAction::triggered, this, [this] { ChooseTextColor(true); });
+    connect(m_ui->actHeaderFooter, &QAction::triggered, this, [this, editor] {
+        if (RunPageBandsDialog(editor)) {
+            editor->document()->setModified(true);
+            ShowModified(true);
+        }
+        editor->setFocus();
+    });
 }
 
 void TfrmDocumentEditor::ApplyCharFormat(const QTextCharFormat &format)

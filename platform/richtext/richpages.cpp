@@ -1,6 +1,7 @@
 #include "richpages.h"
 
 #include "richdecorations.h"
+#include "richpagebandpainter.h"
 #include "richtextproperties.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -10,7 +11,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextLayout>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -54,23 +58,6 @@ double LayoutUnits(double mm)
     return mm / MmPerInch * TRichPages::LayoutDpi;
 }
 
-// Qt scales most lengths of a document's formats to the resolution of the
-// device it lays out for, but takes a paragraph's left and right indents and
-// its first-line indent as device units. The copy laid out at LayoutDpi gets
-// these scaled here, so an indent prints as wide as the editor shows it.
-void ScaleParagraphIndents(QTextDocument &doc, double factor)
-{
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
-            continue;
-        format.setLeftMargin(format.leftMargin() * factor);
-        format.setRightMargin(format.rightMargin() * factor);
-        format.setTextIndent(format.textIndent() * factor);
-        QTextCursor(block).setBlockFormat(format);
-    }
-}
-
 double Property(const QTextFrameFormat &format, int property, double fallback)
 {
     return format.hasProperty(property) ? format.doubleProperty(property) : fallback;
@@ -109,6 +96,19 @@ QSizeF TRichPageSetup::PaperPoints() const
     return PaperMm * (PointsPerInch / MmPerInch);
 }
 
+void ScaleRichParagraphIndents(QTextDocument &doc, double factor)
+{
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0)
+            continue;
+        format.setLeftMargin(format.leftMargin() * factor);
+        format.setRightMargin(format.rightMargin() * factor);
+        format.setTextIndent(format.textIndent() * factor);
+        QTextCursor(block).setBlockFormat(format);
+    }
+}
+
 void ProvideRichPictures(QTextDocument &doc)
 {
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
@@ -137,14 +137,29 @@ TRichPages::TRichPages(const QTextDocument &doc, const TRichPageSetup &setup)
 {
     const QSizeF paper(LayoutUnits(setup.PaperMm.width()), LayoutUnits(setup.PaperMm.height()));
     const QMarginsF &margins = setup.MarginsMm;
+    m_device = std::make_unique<TLayoutDevice>(paper);
     // At least an inch of room, whatever margins were asked for.
     m_contentWidth = std::max<double>(LayoutDpi, paper.width() - LayoutUnits(margins.left() + margins.right()));
-    m_contentHeight = std::max<double>(LayoutDpi, paper.height() - LayoutUnits(margins.top() + margins.bottom()));
 
-    m_device = std::make_unique<TLayoutDevice>(paper);
+    // A header or footer taller than the room between its distance from the
+    // edge and the margin pushes the body. The body is laid out once for all
+    // pages, so the tallest header and footer of the document decide for
+    // every page, whichever page they stand on.
+    m_headerTop = LayoutUnits(RichHeaderDistanceMm(doc));
+    m_footerBottom = LayoutUnits(RichFooterDistanceMm(doc));
+    double bodyBottom = LayoutUnits(margins.bottom());
+    m_bodyTop = LayoutUnits(margins.top());
+    if (HasRichPageBands(doc)) {
+        if (const double header = TallestBand(doc, TPageBandKind::Header); header > 0)
+            m_bodyTop = std::max(m_bodyTop, m_headerTop + header);
+        if (const double footer = TallestBand(doc, TPageBandKind::Footer); footer > 0)
+            bodyBottom = std::max(bodyBottom, m_footerBottom + footer);
+    }
+    m_contentHeight = std::max<double>(LayoutDpi, paper.height() - m_bodyTop - bodyBottom);
+
     m_doc.reset(doc.clone());
     ProvideRichPictures(*m_doc);
-    ScaleParagraphIndents(*m_doc, LayoutDpi / RichFormatDpi());
+    ScaleRichParagraphIndents(*m_doc, LayoutDpi / RichFormatDpi());
     m_doc->documentLayout()->setPaintDevice(m_device.get());
     // The page margins are drawn around the pages; the text starts at the content box.
     m_doc->setDocumentMargin(0);
@@ -155,6 +170,43 @@ TRichPages::TRichPages(const QTextDocument &doc, const TRichPageSetup &setup)
     m_doc->rootFrame()->setFrameFormat(root);
     m_doc->setPageSize(QSizeF(m_contentWidth, m_contentHeight));
     m_pageCount = HasRichContent(doc) ? m_doc->pageCount() : 0;
+    FillBodyPageFields();
+}
+
+double TRichPages::TallestBand(const QTextDocument &doc, TPageBandKind kind) const
+{
+    double tallest = 0;
+    for (TPageBandPages pages : {TPageBandPages::All, TPageBandPages::First, TPageBandPages::Even}) {
+        if (const auto band = RichPageBand(doc, kind, pages)) {
+            const TRichPageBandLayout layout(*band, m_device.get(), m_contentWidth, LayoutDpi / RichFormatDpi());
+            tallest = std::max(tallest, layout.Height());
+        }
+    }
+    return tallest;
+}
+
+void TRichPages::FillBodyPageFields()
+{
+    if (m_pageCount == 0)
+        return;
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    const auto pageAt = [&](int position) {
+        const QTextBlock block = m_doc->findBlock(position);
+        // The middle of the field's line: a line's top may lie exactly on
+        // the boundary of its page.
+        const QRectF blockBox = layout->blockBoundingRect(block);
+        double y = blockBox.center().y();
+        if (const QTextLayout *lines = block.layout()) {
+            const QTextLine line = lines->lineForTextPosition(position - block.position());
+            if (line.isValid())
+                y = blockBox.top() + line.y() + line.height() / 2;
+        }
+        return std::clamp(int(y / m_contentHeight) + 1, 1, m_pageCount);
+    };
+    // The numbers take a little less or more room than the editor's text of
+    // the fields; where that moves text onto one more page, it is printed too.
+    if (FillRichPageFields(*m_doc, pageAt, m_pageCount))
+        m_pageCount = std::max(m_pageCount, m_doc->pageCount());
 }
 
 TRichPages::~TRichPages()
@@ -180,7 +232,8 @@ void TRichPages::DrawPage(QPainter &painter, int index, double dotsPerInch) cons
     painter.save();
     painter.scale(dotsPerInch / LayoutDpi, dotsPerInch / LayoutDpi);
     TRichDecorations::DrawBackground(painter, *m_doc, paper);
-    painter.translate(LayoutUnits(margins.left()), LayoutUnits(margins.top()) - view.top());
+    DrawBands(painter, index + 1);
+    painter.translate(LayoutUnits(margins.left()), m_bodyTop - view.top());
 
     painter.save();
     painter.setClipRect(view, Qt::IntersectClip);
@@ -194,9 +247,24 @@ void TRichPages::DrawPage(QPainter &painter, int index, double dotsPerInch) cons
     painter.restore();
 
     // Borders and lines may stand a little outside the text they belong to.
-    const double slack =
-        LayoutUnits(std::max(0.0, std::min({margins.left(), margins.top(), margins.right(), margins.bottom()})));
+    const double slack = std::max(
+        0.0, std::min({LayoutUnits(margins.left()), m_bodyTop, LayoutUnits(margins.right()), LayoutUnits(margins.bottom())}));
     painter.setClipRect(view.adjusted(-slack, -slack, slack, slack), Qt::IntersectClip);
     TRichDecorations::Draw(painter, *m_doc, view);
     painter.restore();
+}
+
+void TRichPages::DrawBands(QPainter &painter, int page) const
+{
+    const double left = LayoutUnits(m_setup.MarginsMm.left());
+    const double paperHeight = LayoutUnits(m_setup.PaperMm.height());
+    for (TPageBandKind kind : {TPageBandKind::Header, TPageBandKind::Footer}) {
+        const auto band = RichPageBandOnPage(*m_doc, kind, page);
+        if (!band)
+            continue;
+        TRichPageBandLayout layout(*band, m_device.get(), m_contentWidth, LayoutDpi / RichFormatDpi());
+        layout.ShowPage(page, m_pageCount);
+        const double top = kind == TPageBandKind::Header ? m_headerTop : paperHeight - m_footerBottom - layout.Height();
+        layout.Draw(painter, QPointF(left, top));
+    }
 }

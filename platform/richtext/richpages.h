@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pagepreviewsource.h"
+#include "richpagebands.h"
 
 #include <QMarginsF>
 #include <QSizeF>
@@ -33,6 +34,11 @@ struct TRichPageSetup
 // another way.
 void ProvideRichPictures(QTextDocument &doc);
 
+// Qt takes a paragraph's left, right and first-line indents as device units
+// where it scales the other lengths of formats to the device: a copy laid out
+// for another resolution gets them scaled by `factor` here.
+void ScaleRichParagraphIndents(QTextDocument &doc, double factor);
+
 // False for a document with nothing to print: no text, no table, no picture,
 // no line. Such a document has no pages.
 bool HasRichContent(const QTextDocument &doc);
@@ -41,6 +47,8 @@ bool HasRichContent(const QTextDocument &doc);
 // preview and PDF all draw from this, so they break pages at the same places:
 // the layout is made once at a fixed resolution, and each page is drawn by
 // scaling it to the device. Page breaks of the document start new pages.
+// Each page shows the document's header and footer for its number, their
+// page fields (and the body's) showing the page's number and the page count.
 // A document's printout has no job title.
 class TRichPages : public IPagePreviewSource
 {
@@ -63,10 +71,17 @@ public:
     const QTextDocument &Layout() const { return *m_doc; }
 
 private:
+    double TallestBand(const QTextDocument &doc, TPageBandKind kind) const;
+    void DrawBands(QPainter &painter, int page) const;
+    void FillBodyPageFields();
+
     TRichPageSetup m_setup;
     std::unique_ptr<QPaintDevice> m_device;
     std::unique_ptr<QTextDocument> m_doc;
     double m_contentWidth = 0;    // layout units
     double m_contentHeight = 0;
+    double m_bodyTop = 0;          // from the paper's top edge
+    double m_headerTop = 0;
+    double m_footerBottom = 0;     // from the paper's bottom edge
     int m_pageCount = 0;
 };
