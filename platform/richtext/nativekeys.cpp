@@ -95,6 +95,7 @@ const QList<TKeyInfo> ListKeys = {
     {K::ListBulletCharacter, RichText::ListBulletCharacter, T::Text},
     {K::ListBulletFont, RichText::ListBulletFont, T::Text},
     {K::ListStart, RichText::ListStart, T::Int},
+    {K::ListNumberStyle, RichText::ListNumberStyle, T::Int},
 };
 
 const QList<TKeyInfo> FrameKeys = {
