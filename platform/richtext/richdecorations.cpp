@@ -183,10 +183,10 @@ void DrawOwnMarker(QPainter &painter, const QTextDocument &doc, const QTextBlock
         font.setFamilies({bulletFont});
     if (device)
         font = QFont(font, device);
-    const QString text = RichListNumber::MarkerText(*block.textList(), block);
-    if (text.isEmpty())
+    const QString markerText = RichListNumber::MarkerText(*block.textList(), block);
+    if (markerText.isEmpty())
         return;
-    QTextLayout marker(text, font, device);
+    QTextLayout marker(markerText, font, device);
     marker.beginLayout();
     QTextLine markerLine = marker.createLine();
     marker.endLayout();
