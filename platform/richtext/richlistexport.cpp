@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
 
@@ -60,7 +61,31 @@ QString Html(const QTextDocument &doc)
 QString Markdown(const QTextDocument &doc)
 {
     QList<int> starts;
-    return WithQtNumbers(doc, starts)->toMarkdown();
+    const auto copy = WithQtNumbers(doc, starts);
+    // Qt writes every list's numbers from 1: each numbered item is tagged, to
+    // be found in what Qt writes and given its own number. Tags are of
+    // characters no text has.
+    const auto tag = [](qsizetype index) { return QStringLiteral("\uE000%1\uE001").arg(index); };
+    QList<int> numbers;
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        const QTextList *list = block.textList();
+        if (!list || !RichListNumber::IsNumberStyle(list->format().style()))
+            continue;
+        QTextCursor(block).insertText(tag(numbers.size()));
+        numbers.append(RichListNumber::Start(list->format()) + list->itemNumber(block));
+    }
+    const QString markdown = copy->toMarkdown();
+    static const QRegularExpression tagged(QStringLiteral("(?:(\\d+)([.)] +))?\uE000(\\d+)\uE001"));
+    QString result;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch &match : tagged.globalMatch(markdown)) {
+        result += QStringView(markdown).mid(done, match.capturedStart() - done);
+        if (match.hasCaptured(1))
+            result += QString::number(numbers.value(match.captured(3).toInt(), 1)) + match.captured(2);
+        done = match.capturedEnd();
+    }
+    result += QStringView(markdown).mid(done);
+    return result;
 }
 
 } // namespace RichListExport

@@ -41,6 +41,7 @@ private Q_SLOTS:
     void rtfKeepsTheNumbering();
     void enterCountsOn();
     void htmlListStartsFromItsNumber();
+    void markdownListStartsFromItsNumber();
 };
 
 namespace {
@@ -342,6 +343,29 @@ void TestRichListNumbers::htmlListStartsFromItsNumber()
     QVERIFY(html.contains(QStringLiteral("&lt;ol is text&gt;")));
     // The document itself keeps its own numbering.
     QCOMPARE(Markers(doc), QStringList({"V. fifth <ol is text>", "1. first"}));
+}
+
+void TestRichListNumbers::markdownListStartsFromItsNumber()
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextListFormat fromFive;
+    RichListNumber::SetNumbering(fromFive, QTextListFormat::ListLowerRoman, 5);
+    cursor.createList(fromFive);
+    cursor.insertText(QStringLiteral("fifth"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("sixth"));
+    cursor.insertBlock(QTextBlockFormat());
+    cursor.insertText(QStringLiteral("between 1. and 2."));
+    QTextListFormat fromOne;
+    RichListNumber::SetNumbering(fromOne, QTextListFormat::ListDecimal, 1);
+    cursor.insertList(fromOne);
+    cursor.insertText(QStringLiteral("first"));
+
+    QStringList lines = RichListExport::Markdown(doc).split(u'\n', Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line = line.simplified();
+    QCOMPARE(lines, QStringList({"5. fifth", "6. sixth", "between 1. and 2.", "1. first"}));
 }
 
 KAVRO_TEST_MAIN(TestRichListNumbers)
