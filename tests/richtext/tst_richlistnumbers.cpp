@@ -37,6 +37,7 @@ private Q_SLOTS:
     void listFromOneIsQtsOwn();
     void printedNumbersStartFromTheList();
     void nativeFormatKeepsTheNumbering();
+    void earlierNativeFileShowsItsStart();
     void rtfKeepsTheNumbering_data();
     void rtfKeepsTheNumbering();
     void enterCountsOn();
@@ -264,6 +265,24 @@ void TestRichListNumbers::nativeFormatKeepsTheNumbering()
     QCOMPARE(format.style(), QTextListFormat::ListStyleUndefined);
     QCOMPARE(RichListNumber::Style(format), QTextListFormat::ListUpperAlpha);
     QCOMPARE(RichListNumber::Start(format), 5);
+}
+
+// Earlier versions wrote a list from 4 as a decimal list with its start beside.
+void TestRichListNumbers::earlierNativeFileShowsItsStart()
+{
+    QTextDocument earlier;
+    QTextListFormat format;
+    format.setStyle(QTextListFormat::ListDecimal);
+    format.setProperty(RichText::ListStart, 4);
+    QTextCursor(&earlier).createList(format);
+    QTextCursor(&earlier).insertText(QStringLiteral("fourth"));
+    QBuffer buffer;
+    buffer.setData(NativeBytes(earlier));
+    buffer.open(QIODevice::ReadOnly);
+    QTextDocument read;
+    QVERIFY(ReadNative(&buffer, &read));
+    QCOMPARE(Markers(read), QStringList({"4. fourth"}));
+    QVERIFY(RichListNumber::IsOwnNumber(read.begin().textList()->format()));
 }
 
 void TestRichListNumbers::rtfKeepsTheNumbering_data()
