@@ -4,7 +4,6 @@
 #include "richlistbullet.h"
 #include "richlistnumber.h"
 #include "richselection.h"
-#include "richtextproperties.h"
 
 #include <QTextBlock>
 #include <QTextCursor>

@@ -1,5 +1,4 @@
 #include "testmain.h"
-#include "richlistbullet.h"
 #include "richlistnumber.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
