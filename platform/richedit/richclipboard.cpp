@@ -2,6 +2,7 @@
 
 #include "nativeformat.h"
 #include "richeditstep.h"
+#include "richlistexport.h"
 #include "richpicture.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -93,7 +94,7 @@ QMimeData *MimeData(const QTextCursor &cursor)
     const auto doc = SelectionDocument(cursor);
     auto *data = new QMimeData;
     data->setText(doc->toPlainText());
-    data->setHtml(doc->toHtml());
+    data->setHtml(RichListExport::Html(*doc));
     data->setData(RichMime::Native, NativeBytes(*doc));
     data->setData(RichMime::Rtf, RtfOf(*doc));
     // A picture alone goes as a picture too, for programs that take no text.

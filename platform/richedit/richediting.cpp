@@ -1,6 +1,7 @@
 #include "richediting.h"
 
 #include "richlistbullet.h"
+#include "richlistnumber.h"
 
 #include "richeditstep.h"
 #include "richselection.h"
@@ -226,16 +227,15 @@ void SetAlignment(QTextCursor &cursor, Qt::Alignment alignment)
 
 bool IsBulletList(const QTextListFormat &format)
 {
-    const QTextListFormat::Style style = format.style();
-    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
-           || style == QTextListFormat::ListSquare || RichListBullet::IsOwnBullet(format);
+    return !RichListBullet::Bullet(format).isEmpty();
 }
 
 bool IsSameKindOfList(const QTextListFormat &format, QTextListFormat::Style style)
 {
     const bool bullets = style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
                          || style == QTextListFormat::ListSquare;
-    return bullets ? IsBulletList(format) : !IsBulletList(format) && format.style() != QTextListFormat::ListStyleUndefined;
+    // A list counting from a number of its own is numbered, though Qt draws none of it.
+    return bullets ? IsBulletList(format) : RichListNumber::IsNumberStyle(RichListNumber::Style(format));
 }
 
 void ToggleList(QTextCursor &cursor, QTextListFormat::Style style)

@@ -2,8 +2,8 @@
 
 #include "richeditstep.h"
 #include "richlistbullet.h"
+#include "richlistnumber.h"
 #include "richselection.h"
-#include "richtextproperties.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -65,10 +65,11 @@ QTextListFormat FormatOf(const TListChoice &choice, QTextListFormat format)
         RichListBullet::SetBullet(format, choice.Character);
         return format;
     }
-    format.setStyle(choice.Style);
+    // Another kind of number counts on from the list's own start.
+    const int start = RichListNumber::IsNumberStyle(RichListNumber::Style(format)) ? RichListNumber::Start(format) : 1;
     format.clearProperty(QTextFormat::ListNumberPrefix);
     format.clearProperty(QTextFormat::ListNumberSuffix);
-    format.clearProperty(RichText::ListBulletCharacter);
+    RichListNumber::SetNumbering(format, choice.Style, start);
     return format;
 }
 
@@ -83,7 +84,7 @@ TListChoice ChoiceOf(const QTextBlock &block)
     const QString bullet = RichListBullet::Bullet(format);
     if (!bullet.isEmpty())
         return {TListChoice::Bullet, bullet};
-    return {TListChoice::Number, QString(), format.style()};
+    return {TListChoice::Number, QString(), RichListNumber::Style(format)};
 }
 
 QList<QTextBlock> TargetBlocks(const QTextCursor &cursor)

@@ -1,6 +1,7 @@
 #include "nativekeys.h"
 
 #include "nativestream.h"
+#include "richlistnumber.h"
 #include "richtextproperties.h"
 
 #include <QBrush>
@@ -95,6 +96,7 @@ const QList<TKeyInfo> ListKeys = {
     {K::ListBulletCharacter, RichText::ListBulletCharacter, T::Text},
     {K::ListBulletFont, RichText::ListBulletFont, T::Text},
     {K::ListStart, RichText::ListStart, T::Int},
+    {K::ListNumberStyle, RichText::ListNumberStyle, T::Int},
 };
 
 const QList<TKeyInfo> FrameKeys = {
@@ -441,6 +443,15 @@ void ApplyNativeProperties(const TNativeProperties &properties, QTextFormat &for
             SetTabPositions(format, property.Value.value<QList<QTextOption::Tab>>());
         else
             format.setProperty(info->Property, property.Value);
+    }
+    // Files of earlier versions keep a list's start on a list Qt numbers from 1.
+    if (format.isListFormat()) {
+        QTextListFormat list = format.toListFormat();
+        const int start = RichListNumber::Start(list);
+        if (RichListNumber::IsNumberStyle(list.style()) && start != 1) {
+            RichListNumber::SetNumbering(list, list.style(), start);
+            format = list;
+        }
     }
 }
 

@@ -76,6 +76,7 @@ enum : quint16 {
     ListBulletCharacter = 74,
     ListBulletFont = 75,
     ListStart = 76,
+    ListNumberStyle = 77,
     // Frames and tables
     FrameBorder = 80,
     FrameBorderColor = 81,

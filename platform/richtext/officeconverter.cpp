@@ -3,6 +3,7 @@
 #include "errors.h"
 #include "libreofficeconversion.h"
 #include "pathformessage.h"
+#include "richlistexport.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "savefile.h"
@@ -252,10 +253,10 @@ void TOfficeConverter::Export(int index, const QString &path, const QTextDocumen
         bytes = OdtBytes(document, path);
         break;
     case TKind::Html:
-        bytes = document.toHtml().toUtf8();
+        bytes = RichListExport::Html(document).toUtf8();
         break;
     case TKind::Markdown:
-        bytes = document.toMarkdown().toUtf8();
+        bytes = RichListExport::Markdown(document).toUtf8();
         break;
     case TKind::Text:
         bytes = document.toPlainText().toUtf8();

@@ -1,6 +1,7 @@
 #include "richdecorations.h"
 
 #include "richlistbullet.h"
+#include "richlistnumber.h"
 #include "richtextproperties.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -160,11 +161,11 @@ QPixmap BackgroundPixmap(const QByteArray &bytes)
     return pixmap;
 }
 
-// A bullet character of a list where Qt draws its own bullets: a space
-// before the first line's text, on its baseline, in the font and colour of
-// the paragraph's first character. Laid out for the document's paint
-// device, as Qt lays out its list numbers.
-void DrawOwnBullet(QPainter &painter, const QTextDocument &doc, const QTextBlock &block, const QRectF &view)
+// The bullet character or number of a list Qt draws no marker for, where Qt
+// draws its own: a space before the first line's text, on its baseline, in
+// the font and colour of the paragraph's first character. Laid out for the
+// document's paint device, as Qt lays out its list numbers.
+void DrawOwnMarker(QPainter &painter, const QTextDocument &doc, const QTextBlock &block, const QRectF &view)
 {
     const QTextLayout *layout = block.layout();
     if (!layout || layout->lineCount() == 0)
@@ -182,7 +183,10 @@ void DrawOwnBullet(QPainter &painter, const QTextDocument &doc, const QTextBlock
         font.setFamilies({bulletFont});
     if (device)
         font = QFont(font, device);
-    QTextLayout marker(RichListBullet::Bullet(block.textList()->format()), font, device);
+    const QString markerText = RichListNumber::MarkerText(*block.textList(), block);
+    if (markerText.isEmpty())
+        return;
+    QTextLayout marker(markerText, font, device);
     marker.beginLayout();
     QTextLine markerLine = marker.createLine();
     marker.endLayout();
@@ -274,13 +278,13 @@ void TRichDecorations::Draw(QPainter &painter, const QTextDocument &doc, const Q
         const TBorder border = rule ? TBorder() : BorderOf(format, pointScale);
         const bool mark = (options & PageBreakMarks)
             && (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
-        const bool bullet = block.textList() && RichListBullet::IsOwnBullet(block.textList()->format());
-        if (!rule && border.IsEmpty() && !mark && !bullet)
+        const bool marker = block.textList() && RichListBullet::IsOwnBullet(block.textList()->format());
+        if (!rule && border.IsEmpty() && !mark && !marker)
             continue;
         if (!block.isVisible())
             continue;
-        if (bullet)
-            DrawOwnBullet(painter, doc, block, view);
+        if (marker)
+            DrawOwnMarker(painter, doc, block, view);
         const QRectF lines = LinesWithin(doc, block, view);
         if (lines.isNull())
             continue;

@@ -1,5 +1,6 @@
 #include "richlistbullet.h"
 
+#include "richlistnumber.h"
 #include "richtextproperties.h"
 
 #include <span>
@@ -20,7 +21,8 @@ QString Bullet(const QTextListFormat &format)
 bool IsOwnBullet(const QTextListFormat &format)
 {
     return format.style() == QTextListFormat::ListStyleUndefined
-        && !format.stringProperty(RichText::ListBulletCharacter).isEmpty();
+        && (!format.stringProperty(RichText::ListBulletCharacter).isEmpty()
+            || RichListNumber::IsOwnNumber(format));
 }
 
 void SetBullet(QTextListFormat &format, const QString &bullet)
@@ -28,6 +30,8 @@ void SetBullet(QTextListFormat &format, const QString &bullet)
     format.clearProperty(QTextFormat::ListNumberPrefix);
     format.clearProperty(QTextFormat::ListNumberSuffix);
     format.clearProperty(RichText::ListBulletCharacter);
+    format.clearProperty(RichText::ListNumberStyle);
+    format.clearProperty(RichText::ListStart);
     // One character, a surrogate pair counted as one.
     const QString character = bullet.left(bullet.size() > 1 && bullet.at(0).isHighSurrogate() ? 2 : 1);
     if (character.isEmpty() || character == Disc) {

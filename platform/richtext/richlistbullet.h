@@ -15,7 +15,9 @@ inline constexpr QChar Square = QChar(0x25AA);
 
 // The character that marks each item; empty for a numbered list.
 QString Bullet(const QTextListFormat &format);
-// True when the list's marker is ours to draw, not Qt's.
+// True when the list's marker is ours to draw, not Qt's: a bullet character
+// of its own, or a number from a start of its own (richlistnumber.h). Such a
+// list has no Qt style and is a list all the same.
 bool IsOwnBullet(const QTextListFormat &format);
 // Makes the format a bullet list of that character (its first character;
 // an empty text gives the disc); number texts go.

@@ -70,7 +70,8 @@ enum TProperty {
     // The font family of that character, where it has one of its own (text).
     ListBulletFont,
     // The number of a numbered list's first item where it is not 1 (int).
-    // Kept for files; Qt counts every list from 1.
+    // Qt counts every list from 1, so such a list is drawn by us: see
+    // ListNumberStyle.
     ListStart,
 
     // A run standing for a page field (on QTextCharFormat, TPageField as an
@@ -101,6 +102,12 @@ enum TProperty {
     HeaderDistanceMm,
     FooterDistanceMm,
     TitlePage,
+
+    // The kind of number of a list that counts from its own ListStart (on
+    // QTextListFormat, a QTextListFormat::Style as an int): the list's Qt
+    // style is then ListStyleUndefined, so Qt draws no number, and
+    // TRichDecorations draws it; see richlistnumber.h.
+    ListNumberStyle,
 };
 
 // What a page field shows.

@@ -1,6 +1,7 @@
 #include "rtflisttable.h"
 
 #include "richlistbullet.h"
+#include "richlistnumber.h"
 #include "richtextproperties.h"
 
 #include <algorithm>
@@ -127,9 +128,8 @@ QTextListFormat TRtfListTable::format(const TRtfListLevel &level, int indentLeve
     const QTextListFormat::Style style = NumberStyle(level.numberFormat);
     if (style == QTextListFormat::ListStyleUndefined)
         return {};
-    format.setStyle(style);
-    if (level.start != 1)
-        format.setProperty(RichText::ListStart, std::clamp(level.start, 0, 32767));
+    // Qt counts from 1 only; a list from another number is drawn by us.
+    RichListNumber::SetNumbering(format, style, std::clamp(level.start, 0, 32767));
     qsizetype first = -1;
     qsizetype last = -1;
     for (qsizetype i = 0; i < text.size(); ++i) {

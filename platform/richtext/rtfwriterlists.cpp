@@ -1,6 +1,7 @@
 #include "rtfwriterlists.h"
 
 #include "richlistbullet.h"
+#include "richlistnumber.h"
 #include "richtextproperties.h"
 #include "rtfwriter.h"
 #include "rtfwriterwords.h"
@@ -79,19 +80,19 @@ int TRtfWriterLists::Number(const QTextList *list, TRtfWriterTables &tables)
     // Every level looks like the list, so that a reader finds the list's
     // own level whichever it looks at.
     const QTextListFormat format = list->format();
-    const QByteArray start = QByteArray::number(std::max(0, format.intProperty(RichText::ListStart)));
-    const bool ownStart = format.hasProperty(RichText::ListStart);
+    const QByteArray start = QByteArray::number(std::max(0, RichListNumber::Start(format)));
+    const int numberFormat = NumberFormat(RichListNumber::Style(format));
     // A bullet in a font of its own names the font after the level's text.
     const QString bulletFont = format.stringProperty(RichText::ListBulletFont);
-    const QByteArray font = RichListBullet::IsOwnBullet(format) && !bulletFont.isEmpty()
+    const QByteArray font = !RichListBullet::Bullet(format).isEmpty() && !bulletFont.isEmpty()
         ? "\\f" + QByteArray::number(tables.Font(bulletFont))
         : QByteArray();
     QByteArray definition = "{\\list\\listtemplateid" + QByteArray::number(number);
     for (int level = 0; level < Levels; ++level) {
         const int left = LeftIndent(list->document(), level);
-        definition += "{\\listlevel\\levelnfc" + QByteArray::number(NumberFormat(format.style()))
-                      + "\\levelnfcn" + QByteArray::number(NumberFormat(format.style()))
-                      + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" + (ownStart ? start : "1")
+        definition += "{\\listlevel\\levelnfc" + QByteArray::number(numberFormat)
+                      + "\\levelnfcn" + QByteArray::number(numberFormat)
+                      + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat" + start
                       + LevelText(format, level) + font + "\\fi-" + QByteArray::number(std::min(Hanging, left)) + "\\li" + QByteArray::number(left)
                       + "\\lin" + QByteArray::number(left) + '}';
     }
@@ -114,20 +115,11 @@ QByteArray TRtfWriterLists::ParagraphWords(const QTextBlock &block, const QTextB
     QByteArray rtf = "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level) + "\\li"
                      + QByteArray::number(left) + "\\fi" + QByteArray::number(first);
 
-    QString marker = RichListBullet::Bullet(list->format());
-    const QTextListFormat listFormat = list->format();
-    if (marker.isEmpty() && listFormat.style() == QTextListFormat::ListDecimal
-        && listFormat.hasProperty(RichText::ListStart)) {
-        // Qt counts from 1; readers without lists see the number the list starts from.
-        marker = listFormat.numberPrefix()
-                 + QString::number(list->itemNumber(block) + listFormat.intProperty(RichText::ListStart))
-                 + Suffix(listFormat);
-    } else if (marker.isEmpty()) {
-        marker = list->itemText(block);
-    }
+    // Readers without lists see the item's marker as it shows.
+    const QString marker = RichListNumber::MarkerText(*list, block);
     QTextCharFormat font = RtfWriterWords::FontOf(block.charFormat());
     const QString bulletFont = list->format().stringProperty(RichText::ListBulletFont);
-    if (RichListBullet::IsOwnBullet(list->format()) && !bulletFont.isEmpty()) {
+    if (!RichListBullet::Bullet(list->format()).isEmpty() && !bulletFont.isEmpty()) {
         font.clearProperty(QTextFormat::FontFamily);
         font.setFontFamilies(QStringList{bulletFont});
     }

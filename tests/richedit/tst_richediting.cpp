@@ -2,6 +2,8 @@
 #include "nativeformat.h"
 #include "richediting.h"
 #include "richlistbullet.h"
+#include "richlistediting.h"
+#include "richlistnumber.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -101,6 +103,7 @@ private Q_SLOTS:
     void fontSizeChangesEachRunFromItsOwnSize();
     void indentStaysWithinItsLimits();
     void listsToggle();
+    void listFromItsOwnNumberIsNumbered();
     void paragraphPropertiesSurviveRtfAndNative_data();
     void paragraphPropertiesSurviveRtfAndNative();
     void horizontalLineGetsAParagraphOfItsOwn_data();
@@ -300,6 +303,7 @@ void TestRichEditing::listsToggle()
         {QTextListFormat::ListDisc, [] { QTextListFormat f; RichListBullet::SetBullet(f, QStringLiteral("\u2713")); return f; }()},
         {QTextListFormat::ListDisc, [] { QTextListFormat f; f.setStyle(QTextListFormat::ListSquare); return f; }()},
         {QTextListFormat::ListDecimal, [] { QTextListFormat f; f.setStyle(QTextListFormat::ListUpperRoman); return f; }()},
+        {QTextListFormat::ListDecimal, [] { QTextListFormat f; RichListNumber::SetNumbering(f, QTextListFormat::ListLowerAlpha, 5); return f; }()},
     };
     for (const auto &[button, format] : lists) {
         QTextCursor(first).createList(format)->add(second);
@@ -307,6 +311,33 @@ void TestRichEditing::listsToggle()
         QVERIFY(!first.textList());
         QVERIFY(!second.textList());
     }
+}
+
+// A list numbered from 5 has no Qt style, yet is a numbered list to the
+// buttons and the Bullets and Numbering window, and keeps its start when
+// its kind of number changes.
+void TestRichEditing::listFromItsOwnNumberIsNumbered()
+{
+    auto doc = Paragraphs({QStringLiteral("one"), QStringLiteral("two")});
+    QTextListFormat fromFive;
+    RichListNumber::SetNumbering(fromFive, QTextListFormat::ListLowerAlpha, 5);
+    const QTextBlock first = doc->firstBlock();
+    const QTextBlock second = first.next();
+    QTextCursor(first).createList(fromFive)->add(second);
+    QVERIFY(IsSameKindOfList(first.textList()->format(), QTextListFormat::ListDecimal));
+    QVERIFY(!IsSameKindOfList(first.textList()->format(), QTextListFormat::ListDisc));
+    QVERIFY(!IsBulletList(first.textList()->format()));
+    const RichListEditing::TListChoice letters{RichListEditing::TListChoice::Number, QString(),
+                                               QTextListFormat::ListLowerAlpha};
+    QCOMPARE(RichListEditing::ChoiceOf(second), letters);
+
+    QTextCursor cursor(first);
+    RichListEditing::SetList(cursor, RichListEditing::TargetBlocks(cursor),
+                             RichListEditing::TListChoice{RichListEditing::TListChoice::Number, QString(),
+                                                          QTextListFormat::ListUpperRoman},
+                             std::nullopt);
+    QCOMPARE(RichListNumber::MarkerText(*second.textList(), second), QStringLiteral("VI."));
+    QCOMPARE(RichListEditing::ChoiceOf(second).Style, QTextListFormat::ListUpperRoman);
 }
 
 void TestRichEditing::paragraphPropertiesSurviveRtfAndNative_data()

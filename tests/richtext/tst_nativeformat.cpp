@@ -3,6 +3,7 @@
 #include "nativelayout.h"
 #include "nativestream.h"
 #include "richlistbullet.h"
+#include "richlistnumber.h"
 #include "richpagebands.h"
 #include "richsample.h"
 #include "richtextproperties.h"
@@ -344,8 +345,7 @@ void TestNativeFormat::structureRoundTrip_data()
         cursor.insertText(QStringLiteral("circle"));
         cursor.insertBlock(QTextBlockFormat());
         QTextListFormat numbers;
-        numbers.setStyle(QTextListFormat::ListDecimal);
-        numbers.setProperty(RichText::ListStart, 4);
+        RichListNumber::SetNumbering(numbers, QTextListFormat::ListDecimal, 4);
         cursor.insertList(numbers);
         cursor.insertText(QStringLiteral("fourth"));
     });

@@ -1,5 +1,5 @@
 #include "testmain.h"
-#include "richlistbullet.h"
+#include "richlistnumber.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -135,14 +135,13 @@ QTextBlock BlockOf(const QTextDocument &document, const QString &text)
     return {};
 }
 
-// What marks a list item: its bullet character or its number as Qt draws it.
+// What marks a list item: its bullet character or its number as drawn.
 QString Marker(const QTextBlock &block)
 {
     const QTextList *list = block.textList();
     if (!list)
         return QStringLiteral("(no list)");
-    const QString bullet = RichListBullet::Bullet(list->format());
-    return bullet.isEmpty() ? list->itemText(block) : bullet;
+    return RichListNumber::MarkerText(*list, block);
 }
 
 // Each list item with its marker, the bullet's own font and start number.
@@ -295,12 +294,12 @@ void TestRtfStructure::listNumbersAsDrawn_data()
     QTest::newRow("override of the same list") << word << "Third" << "3." << 0;
     QTest::newRow("override that starts again") << word << "Again first" << "1." << 0;
     QTest::newRow("counting on after the restart") << word << "Again second" << "2." << 0;
-    QTest::newRow("start number") << word << "Seventh" << "(1)" << 7;
+    QTest::newRow("start number") << word << "Seventh" << "(7)" << 7;
     const QString libreOffice = QStringLiteral("libreoffice-nested.rtf");
     QTest::newRow("LibreOffice first list") << libreOffice << "Three" << "3." << 0;
     QTest::newRow("LibreOffice list after a paragraph") << libreOffice << "Again one" << "1." << 0;
     QTest::newRow("LibreOffice list after it") << libreOffice << "Again two" << "2." << 0;
-    QTest::newRow("LibreOffice start number") << QStringLiteral("libreoffice-start.rtf") << "Five" << "2." << 4;
+    QTest::newRow("LibreOffice start number") << QStringLiteral("libreoffice-start.rtf") << "Five" << "5." << 4;
 }
 
 void TestRtfStructure::listNumbersAsDrawn()
@@ -313,7 +312,7 @@ void TestRtfStructure::listNumbersAsDrawn()
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextBlock block = BlockOf(*read.document, item);
     QVERIFY(block.isValid());
-    // Qt 6.4 counts every list from 1; the start number stays on the list.
+    // Qt 6.4 counts every list from 1; a list from another number is drawn by us.
     QCOMPARE(Marker(block), marker);
     QCOMPARE(block.textList()->format().intProperty(RichText::ListStart), start);
     // The number the file wrote as text is not repeated in the item's text.
