@@ -302,6 +302,8 @@ const QHash<QByteArray, TEntry> &Words()
         {"kavrotblcolp", {TRtfWord::Kavrotblcolp, false}},
         {"kavrotblcolf", {TRtfWord::Kavrotblcolf, false}},
         {"kavrotblbg", {TRtfWord::Kavrotblbg, false}},
+        {"wmfblip", {TRtfWord::Wmfblip, false}},
+        {"shpgrp", {TRtfWord::Shpgrp, true}},
     };
     return words;
 }

@@ -296,6 +296,8 @@ enum class TRtfWord {
     Kavrotblcolp,
     Kavrotblcolf,
     Kavrotblbg,
+    Wmfblip,
+    Shpgrp,
 };
 
 // The word of a control word's name, Unknown for all others; *destination
