@@ -159,6 +159,33 @@ QString Problem(const QByteArray &bytes, TMetafileKind kind)
     return kind == TMetafileKind::Emf ? EmfProblem(bytes) : WmfProblem(bytes);
 }
 
+QByteArray EmfWithoutCompressedBitmaps(QByteArray bytes)
+{
+    constexpr quint32 EmrComment = 70;
+    constexpr quint32 BiRle8 = 1, BiRle4 = 2;
+    qsizetype at = 0;
+    while (at + 8 <= bytes.size()) {
+        const quint32 type = U32(bytes, at);
+        const quint32 size = U32(bytes, at + 4);
+        if (size < 8 || size > quint64(bytes.size() - at) || type == EmrEof)
+            break;
+        const qsizetype field = EmfBitmapField(type);
+        if (field > 0 && size >= quint32(field + 16)) {
+            const quint32 offBmi = U32(bytes, at + field);
+            const quint32 cbBmi = U32(bytes, at + field + 4);
+            if (cbBmi >= 40 && quint64(offBmi) + cbBmi <= size && U32(bytes, at + offBmi) >= 40) {
+                const quint32 compression = U32(bytes, at + offBmi + 16);
+                if (compression == BiRle8 || compression == BiRle4) {
+                    qToLittleEndian<quint32>(EmrComment, bytes.data() + at);
+                    qToLittleEndian<quint32>(size - 12, bytes.data() + at + 8); // the comment's data size
+                }
+            }
+        }
+        at += size;
+    }
+    return bytes;
+}
+
 QSizeF NaturalInches(const QByteArray &bytes, TMetafileKind kind)
 {
     if (kind == TMetafileKind::Emf) {

@@ -23,4 +23,9 @@ QString Problem(const QByteArray &bytes, TMetafileKind kind);
 // (a Windows metafile without the placeable header).
 QSizeF NaturalInches(const QByteArray &bytes, TMetafileKind kind);
 
+// A checked enhanced metafile with each run-length compressed bitmap turned
+// into a comment: libemf2svg cannot decode those and gives up on the whole
+// picture, while such a bitmap is mostly the mask of one drawn after it.
+QByteArray EmfWithoutCompressedBitmaps(QByteArray bytes);
+
 } // namespace MetafileCheck

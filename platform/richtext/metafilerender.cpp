@@ -53,7 +53,8 @@ QImage RenderEmf(const QByteArray &bytes, QSize pixels, QString *error)
     options.imgWidth = pixels.width();
     options.imgHeight = pixels.height();
 
-    QByteArray input = bytes; // the library takes a writable buffer
+    // The library takes a writable buffer, and stops at a bitmap it cannot decode.
+    QByteArray input = MetafileCheck::EmfWithoutCompressedBitmaps(bytes);
     char *svg = nullptr;
     size_t svgLength = 0;
     int converted = 0;
@@ -175,7 +176,8 @@ QImage RenderWmf(const QByteArray &bytes, QSize pixels, QString *error)
     QByteArray png;
     wmf_gd_t *device = WMF_GD_GetData(api);
     device->type = wmf_gd_png;
-    device->flags &= ~(WMF_GD_OUTPUT_FILE | WMF_GD_OUTPUT_MEMORY);
+    device->flags &= ~WMF_GD_OUTPUT_FILE;
+    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER; // the PNG goes to our sink
     device->sink.context = &png;
     device->sink.function = CollectPng;
     device->width = unsigned(pixels.width());

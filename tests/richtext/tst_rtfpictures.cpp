@@ -282,8 +282,10 @@ void TestRtfPictures::damagedMetafile()
 void TestRtfPictures::hugeGoalSizeIsCapped()
 {
     // A goal of 100,000 by 50,000 pixels is drawn smaller, in proportion.
-    const QImage image = RenderMetafile(Emf(), TMetafileKind::Emf, QSize(100000, 50000));
-    QVERIFY(!image.isNull());
+    QString why;
+    const QImage image = RenderMetafile(Emf(), TMetafileKind::Emf, QSize(100000, 50000), &why);
+    QVERIFY2(!image.isNull(), qPrintable(why));
+    QVERIFY2(!RenderMetafile(Wmf(), TMetafileKind::Wmf, QSize(150, 75), &why).isNull(), qPrintable(why));
     QVERIFY(image.width() <= MaxMetafileSide && image.height() <= MaxMetafileSide);
     QVERIFY(qint64(image.width()) * image.height() <= MaxMetafilePixels);
     QVERIFY(qAbs(image.width() - 2 * image.height()) <= 2);
