@@ -185,7 +185,6 @@ QImage RenderWmf(const QByteArray &bytes, QSize pixels, QString *error)
     device->bbox = bounds;
     if (wmf_play(api, 0, &bounds) != wmf_E_None)
         return Fail(error, QStringLiteral("the Windows metafile cannot be drawn"));
-    locker.unlock();
 
     const QImage drawn = QImage::fromData(png, "PNG");
     if (drawn.isNull())

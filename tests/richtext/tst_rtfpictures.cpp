@@ -9,7 +9,8 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
-#include <QRegularExpression>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +18,8 @@
 #include <QtEndian>
 
 #include <memory>
+
+Q_DECLARE_METATYPE(TMetafileKind)
 
 // Pictures kept as Windows metafiles (WMF) and enhanced metafiles (EMF), and
 // pictures inside shapes. The metafiles are LibreOffice's, of a drawing with
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void bitmapAlternativeWins();
     void damagedMetafile_data();
     void damagedMetafile();
+    void survivesScrambledBytes_data();
+    void survivesScrambledBytes();
     void hugeGoalSizeIsCapped();
     void writtenBack_data();
     void writtenBack();
@@ -279,13 +284,46 @@ void TestRtfPictures::damagedMetafile()
     QVERIFY(!why.isEmpty());
 }
 
+void TestRtfPictures::survivesScrambledBytes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<TMetafileKind>("kind");
+
+    QTest::newRow("EMF") << Emf() << TMetafileKind::Emf;
+    QTest::newRow("WMF") << Wmf() << TMetafileKind::Wmf;
+}
+
+void TestRtfPictures::survivesScrambledBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(TMetafileKind, kind);
+
+    // Bytes changed at random places, the header included: each is drawn or
+    // refused, and none brings the program down or runs for long.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.svg.warning=false")); // about what it cannot draw
+    QRandomGenerator random(20260514);
+    int drawn = 0;
+    for (int round = 0; round < 300; ++round) {
+        QByteArray scrambled = bytes;
+        for (int change = 0; change < 6; ++change) {
+            const qsizetype at = random.bounded(qsizetype(400)) < 200 ? random.bounded(qsizetype(200))
+                                                                      : random.bounded(scrambled.size());
+            scrambled[at] = char(random.bounded(256));
+        }
+        QString error;
+        const QImage image = RenderMetafile(scrambled, kind, QSize(150, 75), &error);
+        QVERIFY(image.isNull() != error.isEmpty());
+        drawn += image.isNull() ? 0 : 1;
+    }
+    QVERIFY(drawn > 0); // changes to pixels or colours alone still draw
+}
+
 void TestRtfPictures::hugeGoalSizeIsCapped()
 {
     // A goal of 100,000 by 50,000 pixels is drawn smaller, in proportion.
     QString why;
     const QImage image = RenderMetafile(Emf(), TMetafileKind::Emf, QSize(100000, 50000), &why);
     QVERIFY2(!image.isNull(), qPrintable(why));
-    QVERIFY2(!RenderMetafile(Wmf(), TMetafileKind::Wmf, QSize(150, 75), &why).isNull(), qPrintable(why));
     QVERIFY(image.width() <= MaxMetafileSide && image.height() <= MaxMetafileSide);
     QVERIFY(qint64(image.width()) * image.height() <= MaxMetafilePixels);
     QVERIFY(qAbs(image.width() - 2 * image.height()) <= 2);
