@@ -20,7 +20,7 @@ namespace {
 // Neither library is known to be safe to call from two threads at once.
 QMutex LibraryLock;
 
-// A picture of a Windows metafile without the placeable header tells no size of its own.
+// The size an enhanced metafile whose header gives none is drawn at.
 constexpr double DefaultInches = 1.0;
 
 QImage Fail(QString *error, const QString &why)

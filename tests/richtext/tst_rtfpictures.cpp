@@ -31,6 +31,8 @@ class TestRtfPictures : public QObject
 private Q_SLOTS:
     void metafileShown_data();
     void metafileShown();
+    void ownSizeWithoutGoal_data();
+    void ownSizeWithoutGoal();
     void bitmapAlternativeWins_data();
     void bitmapAlternativeWins();
     void damagedMetafile_data();
@@ -200,6 +202,30 @@ void TestRtfPictures::metafileShown()
     QVERIFY2(qAbs(image.width() - shown.width() * 150 / 96) <= 1, qPrintable(QString::number(image.width())));
     QVERIFY2(qAbs(image.height() - shown.height() * 150 / 96) <= 1, qPrintable(QString::number(image.height())));
     QVERIFY(ShowsDrawing(image));
+}
+
+void TestRtfPictures::ownSizeWithoutGoal_data()
+{
+    QTest::addColumn<QByteArray>("blip");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("EMF") << QByteArray("emfblip") << Emf();
+    QTest::newRow("WMF") << QByteArray("wmetafile8") << Wmf();
+}
+
+void TestRtfPictures::ownSizeWithoutGoal()
+{
+    QFETCH(QByteArray, blip);
+    QFETCH(QByteArray, bytes);
+
+    // Without \picwgoal and \pichgoal the drawing is shown at the size it
+    // gives itself: an inch by half an inch, 96 by 48 in the document.
+    const auto document = Read(Header + "{\\pict\\" + blip + " " + Hex(bytes) + "}}");
+    const QList<QTextImageFormat> pictures = Pictures(*document);
+    QCOMPARE(pictures.size(), 1);
+    QVERIFY2(qAbs(pictures.first().width() - 96) <= 2, qPrintable(QString::number(pictures.first().width())));
+    QVERIFY2(qAbs(pictures.first().height() - 48) <= 2, qPrintable(QString::number(pictures.first().height())));
+    QVERIFY(ShowsDrawing(ImageOf(*document, pictures.first())));
 }
 
 void TestRtfPictures::bitmapAlternativeWins_data()
