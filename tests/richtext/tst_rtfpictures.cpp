@@ -138,6 +138,20 @@ QByteArray Patched(QByteArray bytes, qsizetype at, quint32 value)
     return bytes;
 }
 
+QByteArray Placeable(const QByteArray &wmf, quint16 width, quint16 height, quint16 unitsPerInch)
+{
+    QByteArray header(22, '\0');
+    qToLittleEndian<quint32>(0x9AC6CDD7, header.data());
+    qToLittleEndian<quint16>(width, header.data() + 10);
+    qToLittleEndian<quint16>(height, header.data() + 12);
+    qToLittleEndian<quint16>(unitsPerInch, header.data() + 14);
+    quint16 checksum = 0;
+    for (int word = 0; word < 10; ++word)
+        checksum ^= qFromLittleEndian<quint16>(header.constData() + 2 * word);
+    qToLittleEndian<quint16>(checksum, header.data() + 20);
+    return header + wmf;
+}
+
 // Where the first record of a type starts.
 qsizetype EmfRecord(const QByteArray &emf, quint32 type)
 {
@@ -210,7 +224,9 @@ void TestRtfPictures::ownSizeWithoutGoal_data()
     QTest::addColumn<QByteArray>("bytes");
 
     QTest::newRow("EMF") << QByteArray("emfblip") << Emf();
-    QTest::newRow("WMF") << QByteArray("wmetafile8") << Wmf();
+    // A Windows metafile tells its size only in the placeable header before
+    // it: LibreOffice's drawing spans 2566 by 1296 units, 2566 to the inch.
+    QTest::newRow("WMF with the placeable header") << QByteArray("wmetafile8") << Placeable(Wmf(), 2566, 1296, 2566);
 }
 
 void TestRtfPictures::ownSizeWithoutGoal()
