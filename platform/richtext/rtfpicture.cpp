@@ -70,7 +70,8 @@ std::optional<QTextImageFormat> TRtfPicture::makeFormat(QTextDocument *document,
     // The size the picture is shown at in layout units: the goal size, scaled.
     const qreal scaleX = (m_scaleX > 0 ? m_scaleX : 100) / 100.0;
     const qreal scaleY = (m_scaleY > 0 ? m_scaleY : 100) / 100.0;
-    const QSizeF goal(RtfUnits::QtUnitsFromTwips(m_goalWidth) * scaleX, RtfUnits::QtUnitsFromTwips(m_goalHeight) * scaleY);
+    const QSizeF goal(RtfUnits::QtUnitsFromTwips(m_goalWidth) * scaleX,
+                      RtfUnits::QtUnitsFromTwips(m_goalHeight) * scaleY);
 
     QImage image = PictureImage(bytes, kind, goal);
     if (image.isNull() && !m_originalBytes.isEmpty() && (m_kind == Png || m_kind == Jpeg))

@@ -54,6 +54,17 @@ QByteArray Png(const QImage &image)
     return bytes;
 }
 
+// The word for bytes that go in as they are; a Windows metafile in the
+// anisotropic mapping mode, as word processors write theirs.
+QByteArray BlipWord(const QString &kind)
+{
+    if (kind == u"png")
+        return "\\pngblip";
+    if (kind == u"jpeg")
+        return "\\jpegblip";
+    return kind == u"emf" ? "\\emfblip" : "\\wmetafile8";
+}
+
 QByteArray Number(int value)
 {
     return QByteArray::number(value);
@@ -83,7 +94,7 @@ QByteArray Group(const TPicture &picture, const QImage &image)
     QByteArray blip;
     QByteArray rtf = "{\\pict";
     if (ownBlip) {
-        rtf += kind == u"png" ? "\\pngblip" : kind == u"jpeg" ? "\\jpegblip" : kind == u"emf" ? "\\emfblip" : "\\wmetafile8";
+        rtf += BlipWord(kind);
         blip = picture.Bytes;
     } else {
         rtf += "\\pngblip";

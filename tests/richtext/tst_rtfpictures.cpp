@@ -316,7 +316,8 @@ void TestRtfPictures::damagedMetafile()
     QFETCH(QByteArray, bytes);
 
     QString error;
-    const auto document = Read(Header + "a{\\pict\\" + kind + "\\picwgoal1440\\pichgoal720 " + Hex(bytes) + "}b}", &error);
+    const QByteArray rtf = Header + "a{\\pict\\" + kind + "\\picwgoal1440\\pichgoal720 " + Hex(bytes) + "}b}";
+    const auto document = Read(rtf, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(document->toPlainText(), QStringLiteral("a[picture]b"));
 
