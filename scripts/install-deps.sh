@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6
+  # Pictures kept as Windows metafiles (WMF, EMF) are drawn through these.
+  qt6-svg-dev libwmf-dev libemf2svg-dev
   qt6-webengine-dev qt6-webengine-dev-tools
   qt6-pdf-dev
   libgl-dev

@@ -1,5 +1,6 @@
 #include "richpicture.h"
 
+#include "pictureimage.h"
 #include "richeditstep.h"
 #include "richtextproperties.h"
 
@@ -61,7 +62,8 @@ QImage ImageOf(const QTextImageFormat &format, const QTextDocument &holder)
 {
     const QByteArray bytes = format.property(RichText::PictureBytes).toByteArray();
     if (!bytes.isEmpty()) {
-        const QImage image = QImage::fromData(bytes);
+        const QImage image = PictureImage(bytes, format.stringProperty(RichText::PictureKind),
+                                          QSizeF(format.width(), format.height()));
         if (!image.isNull())
             return image;
     }

@@ -2,6 +2,7 @@
 
 #include "nativelayout.h"
 #include "nativestream.h"
+#include "pictureimage.h"
 #include "richtextproperties.h"
 
 #include <QFont>
@@ -271,7 +272,9 @@ void TNativeReader::ApplyPicture(TNativeInput &in, const TNativeProperties &prop
         const QString name = format.stringProperty(QTextFormat::ImageName);
         if (!name.isEmpty() && !m_resourceNames.contains(name)) {
             m_resourceNames.insert(name);
-            m_document->addResource(QTextDocument::ImageResource, QUrl(name), QImage::fromData(picture.Bytes));
+            const QTextImageFormat shown = format.toImageFormat();
+            m_document->addResource(QTextDocument::ImageResource, QUrl(name),
+                                    PictureImage(picture.Bytes, picture.Kind, QSizeF(shown.width(), shown.height())));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "richpages.h"
 
+#include "pictureimage.h"
 #include "richdecorations.h"
 #include "richpagebandpainter.h"
 #include "richtextproperties.h"
@@ -116,10 +117,13 @@ void ProvideRichPictures(QTextDocument &doc)
             const QTextCharFormat format = it.fragment().charFormat();
             if (!format.isImageFormat() || !format.hasProperty(RichText::PictureBytes))
                 continue;
-            const QUrl name(format.toImageFormat().name());
+            const QTextImageFormat image = format.toImageFormat();
+            const QUrl name(image.name());
             if (doc.resource(QTextDocument::ImageResource, name).isNull()) {
                 doc.addResource(QTextDocument::ImageResource, name,
-                                QImage::fromData(format.property(RichText::PictureBytes).toByteArray()));
+                                PictureImage(format.property(RichText::PictureBytes).toByteArray(),
+                                             format.stringProperty(RichText::PictureKind),
+                                             QSizeF(image.width(), image.height())));
             }
         }
     }

@@ -314,6 +314,9 @@ const QHash<QByteArray, TEntry> &Words()
         {"footery", {TRtfWord::Footery, false}},
         {"chftn", {TRtfWord::Chftn, false}},
         {"chpgn", {TRtfWord::Chpgn, false}},
+        // Pictures.
+        {"wmfblip", {TRtfWord::Wmfblip, false}},
+        {"shpgrp", {TRtfWord::Shpgrp, true}},
     };
     return words;
 }

@@ -309,6 +309,9 @@ enum class TRtfWord {
     Footery,
     Chftn,
     Chpgn,
+    // Pictures.
+    Wmfblip,
+    Shpgrp,
 };
 
 // The word of a control word's name, Unknown for all others; *destination

@@ -319,9 +319,10 @@ bool TRtfInterpreter::destinationWord(TRtfWord word, TRtfParameter p)
         enter(TRtfDestination::Background);
         m_shapeIsBackground = true;
         return true;
-    case TRtfWord::Shp:
-        // A floating shape: its picture (property "pib") is kept in the text, the rest is not.
-        if (current == TRtfDestination::Body) {
+    case TRtfWord::Shp: case TRtfWord::Shpgrp:
+        // A floating shape, or a group of them: each picture (property "pib")
+        // is kept in the text, the rest is not.
+        if (current == TRtfDestination::Body || current == TRtfDestination::Shape) {
             enter(TRtfDestination::Shape);
             m_shapeIsBackground = false;
         } else if (current != TRtfDestination::Background) {
@@ -414,8 +415,9 @@ bool TRtfInterpreter::insideDestinationWord(TRtfWord word, TRtfParameter p)
         switch (word) {
         case TRtfWord::Pngblip: m_picture->setKind(TRtfPicture::Png); break;
         case TRtfWord::Jpegblip: m_picture->setKind(TRtfPicture::Jpeg); break;
-        case TRtfWord::Emfblip: case TRtfWord::Wmetafile: case TRtfWord::Dibitmap: case TRtfWord::Wbitmap:
-        case TRtfWord::Macpict: case TRtfWord::Pmmetafile:
+        case TRtfWord::Emfblip: m_picture->setKind(TRtfPicture::Emf); break;
+        case TRtfWord::Wmetafile: case TRtfWord::Wmfblip: m_picture->setKind(TRtfPicture::Wmf); break;
+        case TRtfWord::Dibitmap: case TRtfWord::Wbitmap: case TRtfWord::Macpict: case TRtfWord::Pmmetafile:
             m_picture->setKind(TRtfPicture::Other);
             break;
         case TRtfWord::Picwgoal: m_picture->setGoalWidth(p.or_(0)); break;

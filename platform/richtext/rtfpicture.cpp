@@ -1,5 +1,6 @@
 #include "rtfpicture.h"
 
+#include "pictureimage.h"
 #include "richtextproperties.h"
 #include "rtftokenizer.h"
 #include "rtfunits.h"
@@ -49,6 +50,8 @@ QString TRtfPicture::keptKind() const
     switch (m_kind) {
     case Png: return QStringLiteral("png");
     case Jpeg: return QStringLiteral("jpeg");
+    case Emf: return QStringLiteral("emf");
+    case Wmf: return QStringLiteral("wmf");
     default: return {};
     }
 }
@@ -64,17 +67,22 @@ std::optional<QTextImageFormat> TRtfPicture::makeFormat(QTextDocument *document,
     const QByteArray bytes = keptBytes();
     if (kind.isEmpty() || bytes.isEmpty())
         return std::nullopt;
-    QImage image = QImage::fromData(bytes);
+    // The size the picture is shown at in layout units: the goal size, scaled.
+    const qreal scaleX = (m_scaleX > 0 ? m_scaleX : 100) / 100.0;
+    const qreal scaleY = (m_scaleY > 0 ? m_scaleY : 100) / 100.0;
+    const QSizeF goal(RtfUnits::QtUnitsFromTwips(m_goalWidth) * scaleX,
+                      RtfUnits::QtUnitsFromTwips(m_goalHeight) * scaleY);
+
+    QImage image = PictureImage(bytes, kind, goal);
     if (image.isNull() && !m_originalBytes.isEmpty() && (m_kind == Png || m_kind == Jpeg))
         image = QImage::fromData(m_data); // the stand-in the writer made for other readers
     if (image.isNull())
         return std::nullopt;
 
-    // The picture's size in layout units: the goal size, scaled; else its pixels.
-    qreal width = m_goalWidth > 0 ? RtfUnits::QtUnitsFromTwips(m_goalWidth) : image.width();
-    qreal height = m_goalHeight > 0 ? RtfUnits::QtUnitsFromTwips(m_goalHeight) : image.height();
-    width *= (m_scaleX > 0 ? m_scaleX : 100) / 100.0;
-    height *= (m_scaleY > 0 ? m_scaleY : 100) / 100.0;
+    // Without a goal size: the picture's pixels, or the size a metafile gives itself.
+    const QSizeF own = kind == u"emf" || kind == u"wmf" ? MetafileImageShownSize(image) : QSizeF(image.size());
+    const qreal width = m_goalWidth > 0 ? goal.width() : own.width() * scaleX;
+    const qreal height = m_goalHeight > 0 ? goal.height() : own.height() * scaleY;
 
     const QString hash = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
     const QString name = QStringLiteral("rtf-picture-%1.%2").arg(hash, kind);

@@ -14,7 +14,7 @@ class QTextDocument;
 class TRtfPicture
 {
 public:
-    enum Kind { Unknown, Png, Jpeg, Other };
+    enum Kind { Unknown, Png, Jpeg, Emf, Wmf, Other };
 
     explicit TRtfPicture(qint64 maxBytes = 0) : m_maxBytes(maxBytes) {}
 

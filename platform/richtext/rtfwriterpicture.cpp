@@ -1,5 +1,6 @@
 #include "rtfwriterpicture.h"
 
+#include "pictureimage.h"
 #include "richtextproperties.h"
 #include "rtfprivate.h"
 #include "rtfwriterwords.h"
@@ -53,6 +54,17 @@ QByteArray Png(const QImage &image)
     return bytes;
 }
 
+// The word for bytes that go in as they are; a Windows metafile in the
+// anisotropic mapping mode, as word processors write theirs.
+QByteArray BlipWord(const QString &kind)
+{
+    if (kind == u"png")
+        return "\\pngblip";
+    if (kind == u"jpeg")
+        return "\\jpegblip";
+    return kind == u"emf" ? "\\emfblip" : "\\wmetafile8";
+}
+
 QByteArray Number(int value)
 {
     return QByteArray::number(value);
@@ -76,18 +88,21 @@ QByteArray Group(const TPicture &picture, const QImage &image)
         kind = QStringLiteral("jpeg");
     if (kind.isEmpty() && !picture.Bytes.isEmpty())
         kind = KindOf(picture.Bytes);
-    const bool ownBlip = !picture.Bytes.isEmpty() && (kind == u"png" || kind == u"jpeg");
+    const bool metafile = !picture.Bytes.isEmpty() && (kind == u"emf" || kind == u"wmf");
+    const bool ownBlip = metafile || (!picture.Bytes.isEmpty() && (kind == u"png" || kind == u"jpeg"));
 
     QByteArray blip;
     QByteArray rtf = "{\\pict";
     if (ownBlip) {
-        rtf += kind == u"png" ? "\\pngblip" : "\\jpegblip";
+        rtf += BlipWord(kind);
         blip = picture.Bytes;
     } else {
         rtf += "\\pngblip";
         blip = Png(image);
     }
-    QSize pixels = ownBlip ? PixelSize(picture.Bytes) : image.size();
+    // A metafile has no pixels: it counts in the lengths it is shown at, as other writers do.
+    QSize pixels = metafile ? (picture.Size.isEmpty() ? MetafileImageShownSize(image) : picture.Size).toSize()
+                   : ownBlip ? PixelSize(picture.Bytes) : image.size();
     if (pixels.isEmpty())
         pixels = QSize(1, 1);
     const QSizeF shown = picture.Size.isEmpty() ? QSizeF(pixels) : picture.Size;
@@ -116,7 +131,8 @@ QByteArray Group(const QTextImageFormat &format, const QTextDocument &doc)
 
     // Decoded only where the bytes cannot go in as they are or the size is needed.
     const QString kind = picture.Kind.toLower();
-    const bool ownBlip = !picture.Bytes.isEmpty() && (kind == u"png" || kind == u"jpeg" || kind == u"jpg");
+    const bool metafile = kind == u"emf" || kind == u"wmf";
+    const bool ownBlip = !picture.Bytes.isEmpty() && (metafile || kind == u"png" || kind == u"jpeg" || kind == u"jpg");
     const double width = format.width() > 0 ? format.width() : 0;
     const double height = format.height() > 0 ? format.height() : 0;
     QImage image;
@@ -125,13 +141,13 @@ QByteArray Group(const QTextImageFormat &format, const QTextDocument &doc)
         natural = QSizeF(width, height);
     } else {
         if (!picture.Bytes.isEmpty())
-            image = QImage::fromData(picture.Bytes);
+            image = PictureImage(picture.Bytes, kind);
         if (image.isNull()) {
             const QVariant resource = doc.resource(QTextDocument::ImageResource, QUrl(format.name()));
             if (resource.canConvert<QImage>())
                 image = resource.value<QImage>();
         }
-        natural = image.isNull() ? QSizeF(1, 1) : QSizeF(image.size());
+        natural = image.isNull() ? QSizeF(1, 1) : metafile ? MetafileImageShownSize(image) : QSizeF(image.size());
     }
     // A missing side keeps the picture's proportions.
     if (width > 0 && height > 0)

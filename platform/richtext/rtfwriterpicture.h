@@ -8,8 +8,9 @@
 class QTextImageFormat;
 class QTextDocument;
 
-// A picture as an RTF {\pict ...} group. PNG and JPEG pictures go in as
-// their own bytes (\pngblip, \jpegblip); a picture of another kind goes in as
+// A picture as an RTF {\pict ...} group. PNG and JPEG pictures and metafiles
+// go in as their own bytes (\pngblip, \jpegblip, \emfblip, \wmetafile8),
+// which other readers know; a picture of another kind goes in as
 // a PNG for other readers, with its original bytes in our private group so
 // that our reader gets them back unchanged.
 namespace RtfWriterPicture {
@@ -17,7 +18,7 @@ namespace RtfWriterPicture {
 struct TPicture
 {
     QByteArray Bytes;   // the original file bytes; empty: Image is all there is
-    QString Kind;       // "png", "jpeg", "gif", ...; empty: found from the bytes
+    QString Kind;       // "png", "jpeg", "emf", "wmf", "gif", ...; empty: found from the bytes
     QSizeF Size;        // as shown, in Qt's lengths; empty: the image's own size
     bool Middle = false;
     QString Name;
