@@ -52,6 +52,13 @@ void TRtfPageBands::apply(QTextDocument &document) const
             SetRichPageBand(document, kinds[kind], TPageBandPages::All, all);
         if (even)
             SetRichPageBand(document, kinds[kind], TPageBandPages::Even, even);
+        // Writers that must give left pages a band write the default one
+        // twice; the same band is no band of the even pages' own.
+        const int allId = kind == 0 ? RichText::HeaderBand : RichText::FooterBand;
+        const int evenId = kind == 0 ? RichText::HeaderEvenBand : RichText::FooterEvenBand;
+        const QTextFrameFormat page = document.rootFrame()->frameFormat();
+        if (all && even && page.property(allId).toByteArray() == page.property(evenId).toByteArray())
+            SetRichPageBand(document, kinds[kind], TPageBandPages::Even, nullptr);
         if (bands[First])
             SetRichPageBand(document, kinds[kind], TPageBandPages::First, bands[First].get());
     }
