@@ -1,18 +1,24 @@
 #include "richsample.h"
+#include "rtfio.h"
 #include "testmain.h"
 #include "richpagebands.h"
 #include "richpages.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
+#include "rtfwriter.h"
+#include "trvpdf.h"
 
 #include <QBuffer>
 #include <QFile>
+#include <QPdfDocument>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 
+#include <algorithm>
 #include <memory>
 
 // Headers, footers, page fields, sections and notes as word processors write
@@ -41,36 +47,23 @@ private Q_SLOTS:
     void notesAndBandsCountAgainstTheSizeLimit_data();
     void notesAndBandsCountAgainstTheSizeLimit();
     void insertingLeavesThePageLayoutAlone();
+
+    void fixturesReadTheSameAfterWriting_data();
+    void fixturesReadTheSameAfterWriting();
+    void fixturesPrintWhereLibreOfficePrints_data();
+    void fixturesPrintWhereLibreOfficePrints();
 };
 
 namespace {
 
 const QByteArray Head = R"({\rtf1\ansi\deff0{\fonttbl{\f0\froman Times New Roman;}})";
 
-struct TRead {
-    std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
-    bool ok = false;
-    QString error;
-};
-
-TRead Read(const QByteArray &rtf, const TRtfReaderLimits &limits = {})
-{
-    TRead result;
-    QBuffer buffer;
-    buffer.setData(rtf);
-    buffer.open(QIODevice::ReadOnly);
-    TRtfReader reader(limits);
-    result.ok = reader.read(&buffer, result.document.get());
-    result.error = reader.errorString();
-    return result;
-}
-
-TRead ReadFixture(const QString &name)
+TRtfRead ReadFixture(const QString &name)
 {
     QFile file(QStringLiteral(KAVRO_SOURCE_DIR "/tests/richtext/data/bands/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot open %s", qPrintable(name));
-    return Read(file.readAll());
+    return ReadRtf(file.readAll());
 }
 
 // The document one line a block: "//" where the block starts a page,
@@ -157,7 +150,7 @@ void TestRtfBands::fixtureBands()
     QFETCH(double, headerMm);
     QFETCH(double, footerMm);
 
-    const TRead read = ReadFixture(file);
+    const TRtfRead read = ReadFixture(file);
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextDocument &doc = *read.document;
     QCOMPARE(Band(doc, TPageBandKind::Header, TPageBandPages::All), header);
@@ -174,7 +167,7 @@ void TestRtfBands::fixtureBands()
 void TestRtfBands::bandsKeepTheirFormatting()
 {
     // Fonts, colours and alignment come from the document's tables, as in the body.
-    const TRead read = ReadFixture(QStringLiteral("word-titlepage.rtf"));
+    const TRtfRead read = ReadFixture(QStringLiteral("word-titlepage.rtf"));
     QVERIFY2(read.ok, qPrintable(read.error));
     const std::unique_ptr<QTextDocument> first = RichPageBand(*read.document, TPageBandKind::Header, TPageBandPages::First);
     QVERIFY(first);
@@ -191,7 +184,7 @@ void TestRtfBands::bandsKeepTheirFormatting()
     QVERIFY(even->begin().begin().fragment().charFormat().fontItalic());
 
     // The letter's footer stands at the right in 10 pt, its fields too.
-    const TRead letter = ReadFixture(QStringLiteral("letter.rtf"));
+    const TRtfRead letter = ReadFixture(QStringLiteral("letter.rtf"));
     const std::unique_ptr<QTextDocument> footer = RichPageBand(*letter.document, TPageBandKind::Footer, TPageBandPages::All);
     QVERIFY(footer);
     QCOMPARE(footer->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
@@ -202,7 +195,7 @@ void TestRtfBands::bandsKeepTheirFormatting()
 void TestRtfBands::bandKeepsItsPicture()
 {
     const QByteArray png = RichSample::PngBytes();
-    const TRead read = Read(Head + R"({\header Logo {\pict\pngblip\picwgoal480\pichgoal360 )" + png.toHex() + "}\\par}Body}");
+    const TRtfRead read = ReadRtf(Head + R"({\header Logo {\pict\pngblip\picwgoal480\pichgoal360 )" + png.toHex() + "}\\par}Body}");
     QVERIFY2(read.ok, qPrintable(read.error));
     const std::unique_ptr<QTextDocument> header = RichPageBand(*read.document, TPageBandKind::Header, TPageBandPages::All);
     QVERIFY(header);
@@ -259,7 +252,7 @@ void TestRtfBands::fixtureText()
     QFETCH(QString, text);
     QFETCH(int, pages);
 
-    const TRead read = ReadFixture(file);
+    const TRtfRead read = ReadFixture(file);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Describe(*read.document), text);
     const TRichPages laidOut(*read.document, TRichPageSetup::OfDocument(*read.document));
@@ -269,7 +262,7 @@ void TestRtfBands::fixtureText()
 void TestRtfBands::firstSectionGivesThePage()
 {
     // The second section is landscape with other margins; the document keeps the first's page.
-    const TRead read = ReadFixture(QStringLiteral("word-sections.rtf"));
+    const TRtfRead read = ReadFixture(QStringLiteral("word-sections.rtf"));
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextFrameFormat root = read.document->rootFrame()->frameFormat();
     QVERIFY(qAbs(root.property(RichText::PageWidthMm).toDouble() - 210.0) < 0.01);
@@ -308,7 +301,7 @@ void TestRtfBands::pageFields()
     QFETCH(bool, bold);
 
     const QByteArray rtf = Head + body + "}";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Describe(*read.document), text);
     for (auto it = read.document->begin().begin(); !it.atEnd(); ++it) {
@@ -318,7 +311,7 @@ void TestRtfBands::pageFields()
     }
 
     // The same in a footer.
-    const TRead inFooter = Read(Head + "{\\footer " + body + "\\par}Body}");
+    const TRtfRead inFooter = ReadRtf(Head + "{\\footer " + body + "\\par}Body}");
     QVERIFY2(inFooter.ok, qPrintable(inFooter.error));
     QCOMPARE(Band(*inFooter.document, TPageBandKind::Footer, TPageBandPages::All), text);
     QCOMPARE(Describe(*inFooter.document), QStringLiteral("Body"));
@@ -351,7 +344,7 @@ void TestRtfBands::sectionBreaks()
     QFETCH(QByteArray, body);
     QFETCH(QString, text);
 
-    const TRead read = Read(Head + body + "}");
+    const TRtfRead read = ReadRtf(Head + body + "}");
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Describe(*read.document), text);
 }
@@ -409,7 +402,7 @@ void TestRtfBands::notes()
     QFETCH(QString, text);
     QFETCH(QString, header);
 
-    const TRead read = Read(Head + body + "}");
+    const TRtfRead read = ReadRtf(Head + body + "}");
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Describe(*read.document), text);
     QCOMPARE(Band(*read.document, TPageBandKind::Header, TPageBandPages::All), header);
@@ -454,7 +447,7 @@ void TestRtfBands::damagedInputKeepsWhatWasRead()
 
     TRtfReaderLimits limits;
     limits.maxGroupDepth = 64;
-    const TRead read = Read(rtf, limits);
+    const TRtfRead read = ReadRtf(rtf, limits);
     QCOMPARE(read.ok, ok);
     QCOMPARE(Describe(*read.document), text);
     QCOMPARE(Band(*read.document, TPageBandKind::Header, TPageBandPages::All), header);
@@ -472,7 +465,7 @@ void TestRtfBands::notesAndBandsCountAgainstTheSizeLimit()
     QFETCH(QByteArray, body);
     TRtfReaderLimits limits;
     limits.maxCharacters = 8;
-    const TRead read = Read(Head + body + "}", limits);
+    const TRtfRead read = ReadRtf(Head + body + "}", limits);
     QVERIFY(!read.ok);
     QVERIFY(read.error.contains(QStringLiteral("larger than allowed")));
 }
@@ -492,6 +485,145 @@ void TestRtfBands::insertingLeavesThePageLayoutAlone()
     QCOMPARE(RichHeaderDistanceMm(doc), 12.7);
     // The note still follows the text it belongs to.
     QCOMPARE(Describe(doc), QStringLiteral("Before X^1\n[note 1] ^1 N."));
+}
+
+// ---------------------------------------------------------------- writing back and printing
+
+namespace {
+
+// Every band of the document with its page layout words, one line each.
+QString DescribeBands(const QTextDocument &document)
+{
+    QStringList lines;
+    for (const TPageBandKind kind : {TPageBandKind::Header, TPageBandKind::Footer}) {
+        for (const TPageBandPages pages : {TPageBandPages::All, TPageBandPages::First, TPageBandPages::Even})
+            lines << Band(document, kind, pages);
+    }
+    lines << QStringLiteral("title page %1, header at %2 mm, footer at %3 mm")
+                 .arg(IsRichTitlePage(document))
+                 .arg(RichHeaderDistanceMm(document), 0, 'f', 1)
+                 .arg(RichFooterDistanceMm(document), 0, 'f', 1);
+    return lines.join(u'\n');
+}
+
+QStringList BandFixtures()
+{
+    return {QStringLiteral("letter.rtf"), QStringLiteral("sections.rtf"), QStringLiteral("word-titlepage.rtf"),
+            QStringLiteral("word-sections.rtf"), QStringLiteral("notes.rtf"), QStringLiteral("pandoc-notes.rtf")};
+}
+
+// Where a line of text stands in a PDF: its page (from 0) and the top of its
+// box in points.
+struct TPlace {
+    int page = 0;
+    qreal top = 0;
+};
+
+QList<TPlace> FindOnPages(QPdfDocument &pdf, const QString &text, int pages)
+{
+    QList<TPlace> places;
+    for (int page = 0; page < std::min(pages, pdf.pageCount()); ++page) {
+        const qsizetype at = pdf.getAllText(page).text().indexOf(text);
+        if (at >= 0)
+            places << TPlace{page, pdf.getSelectionAtIndex(page, int(at), int(text.size())).boundingRectangle().top()};
+    }
+    return places;
+}
+
+} // namespace
+
+void TestRtfBands::fixturesReadTheSameAfterWriting_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const QString &file : BandFixtures())
+        QTest::newRow(qPrintable(file)) << file;
+}
+
+// Other programs' headers, footers, fields, sections and notes survive our
+// writer and reader: the bands, the body with its page breaks and the notes.
+void TestRtfBands::fixturesReadTheSameAfterWriting()
+{
+    QFETCH(QString, file);
+    const TRtfRead first = ReadFixture(file);
+    QVERIFY2(first.ok, qPrintable(first.error));
+    const QByteArray written = WriteRtf(*first.document);
+    const TRtfRead second = ReadRtf(written);
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QCOMPARE(Describe(*second.document), Describe(*first.document));
+    QCOMPARE(DescribeBands(*second.document), DescribeBands(*first.document));
+    // And once more: what we wrote, we write again unchanged.
+    QCOMPARE(WriteRtf(*second.document), written);
+}
+
+void TestRtfBands::fixturesPrintWhereLibreOfficePrints_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("lines");   // texts that each page shows where it shows them
+    QTest::addColumn<int>("comparedPages");   // the pages compared line by line, from the first
+
+    QTest::newRow("letter with letterhead and page X of Y")
+        << "letter.rtf"
+        << QStringList{"Harbour Street Therapy Practice", "Dear Ms Example,", "Page 1 of 3", "Page 2 of 3",
+                       "Page 3 of 3", "The third page closes it."}
+        << 3;
+    QTest::newRow("title page with its own header and footer")
+        << "word-titlepage.rtf"
+        << QStringList{"12 Harbour Street, Seatown", "Confidential", "Dear colleague,",
+                       "The second page has the history."}
+        << 2;
+    // Only the first page is compared beyond the page count: the document
+    // keeps the first section's bands and margins for all its pages.
+    QTest::newRow("two sections")
+        << "sections.rtf" << QStringList{"First section header", "The first section has one short paragraph."} << 1;
+}
+
+// Read and printed by us, the fixtures have LibreOffice's page count and put
+// headers, footers and text on the pages and heights where LibreOffice's own
+// PDF of the same file puts them (made by scripts/make-rtf-fixtures.sh).
+void TestRtfBands::fixturesPrintWhereLibreOfficePrints()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, lines);
+    QFETCH(int, comparedPages);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    TRichViewPDF writer;
+    QFile rtf(QStringLiteral(KAVRO_SOURCE_DIR "/tests/richtext/data/bands/") + file);
+    QVERIFY(rtf.open(QIODevice::ReadOnly));
+    TRtfReader reader;
+    QVERIFY2(reader.read(&rtf, &writer.RichView()), qPrintable(reader.errorString()));
+    const TRichPageSetup page = TRichPageSetup::OfDocument(writer.RichView());
+    writer.PageWidth = qRound(page.PaperPoints().width());
+    writer.PageHeight = qRound(page.PaperPoints().height());
+    writer.LeftMargin = qRound(page.MarginsMm.left());
+    writer.TopMargin = qRound(page.MarginsMm.top());
+    writer.RightMargin = qRound(page.MarginsMm.right());
+    writer.BottomMargin = qRound(page.MarginsMm.bottom());
+    const QString ours = folder.filePath(QStringLiteral("ours.pdf"));
+    writer.Export(ours);
+
+    QPdfDocument mine;
+    QPdfDocument theirs;
+    QCOMPARE(mine.load(ours), QPdfDocument::Error::None);
+    QString name = file;
+    name.replace(QStringLiteral(".rtf"), QStringLiteral(".pdf"));
+    QCOMPARE(theirs.load(QStringLiteral(KAVRO_SOURCE_DIR "/tests/richtext/data/bands/") + name),
+             QPdfDocument::Error::None);
+    QCOMPARE(mine.pageCount(), theirs.pageCount());
+    for (const QString &line : lines) {
+        const QList<TPlace> expected = FindOnPages(theirs, line, comparedPages);
+        const QList<TPlace> found = FindOnPages(mine, line, comparedPages);
+        QVERIFY2(!expected.isEmpty(), qPrintable(line + QStringLiteral(" is not in LibreOffice's PDF")));
+        QCOMPARE(found.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(found.at(i).page, expected.at(i).page);
+            QVERIFY2(qAbs(found.at(i).top - expected.at(i).top) < 6,
+                     qPrintable(QStringLiteral("%1 on page %2: ours at %3 pt, LibreOffice's at %4 pt")
+                                    .arg(line).arg(found.at(i).page + 1).arg(found.at(i).top)
+                                    .arg(expected.at(i).top)));
+        }
+    }
 }
 
 KAVRO_TEST_MAIN(TestRtfBands)
