@@ -2,6 +2,7 @@
 #include "libreofficeconversion.h"
 #include "richpagebands.h"
 #include "richsample.h"
+#include "rtfio.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -52,17 +53,6 @@ private Q_SLOTS:
 namespace {
 
 using RichText::TPageField;
-
-QByteArray Write(const QTextDocument &doc)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    TRtfWriter writer;
-    if (!writer.write(&buffer, &doc))
-        qWarning() << writer.errorString();
-    return bytes;
-}
 
 QString ReadText(const QByteArray &rtf, QString *error)
 {
@@ -264,7 +254,7 @@ void TestRtfBandsWriter::bandGroups()
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
 
-    const QByteArray rtf = Write(*WithBands(bands));
+    const QByteArray rtf = WriteRtf(*WithBands(bands));
     const qsizetype body = rtf.indexOf("Body text.");
     const qsizetype page = rtf.indexOf("\\paperw");
     QVERIFY(body > 0 && page > 0);
@@ -303,7 +293,7 @@ void TestRtfBandsWriter::bandsShareTheDocumentsTables()
     QTextCursor(&band).insertText(QStringLiteral("Coloured band"), own);
     SetRichPageBand(*doc, TPageBandKind::Footer, TPageBandPages::All, &band);
 
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     QVERIFY(rtf.contains("{\\colortbl;\\red200\\green10\\blue30;}"));
     const QByteArray fonts = Group(rtf, "\\fonttbl");
     const qsizetype family = fonts.indexOf(" Band Serif;}");
@@ -333,7 +323,7 @@ void TestRtfBandsWriter::bandTablesSpanTheDocumentsPage()
     table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Right"));
     SetRichPageBand(*doc, TPageBandKind::Header, TPageBandPages::All, &band);
 
-    const QByteArray header = Group(Write(*doc), "\\header");
+    const QByteArray header = Group(WriteRtf(*doc), "\\header");
     static const QRegularExpression edge(QStringLiteral("\\\\cellx(\\d+)"));
     int right = 0;
     for (const QRegularExpressionMatch &match : edge.globalMatch(QString::fromLatin1(header)))
@@ -375,7 +365,7 @@ void TestRtfBandsWriter::pageFields()
     else
         QTextCursor(doc->lastBlock()).insertFragment(QTextDocumentFragment(&fielded));
 
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     const QByteArray where = inBand ? Group(rtf, "\\header") : rtf.mid(rtf.indexOf("\\viewkind1"));
     const QByteArray expected = "{\\plain\\f0\\fs24\\b{\\field{\\*\\fldinst " + instruction
                                 + " }{\\fldrslt\\plain\\f0\\fs24\\b 7}}}";
@@ -403,7 +393,7 @@ void TestRtfBandsWriter::notesMoveIntoTheirGroups()
     AddNoteParagraph(*doc, 1, QStringLiteral("Note one ends."), false);
     AddNoteParagraph(*doc, 2, QStringLiteral("Note two."), true);
 
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     const QByteArray mark = "\\super\\chftn}";
     const QByteArray first = Group(rtf, "\\footnote");
     QVERIFY2(first.startsWith("{\\footnote\\pard\\plain"), first.constData());
@@ -443,7 +433,7 @@ void TestRtfBandsWriter::noteMarkedInATableCell()
     AddMark(*doc, QStringLiteral("Marked cell"), 1);
     AddNoteParagraph(*doc, 1, QStringLiteral("Cell note."), true);
 
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     const QByteArray note = Group(rtf, "\\footnote");
     QVERIFY2(note.contains("Cell note.") && !note.contains("\\intbl") && !note.contains("\\cell"),
              note.constData());
@@ -491,7 +481,7 @@ void TestRtfBandsWriter::textTypedOntoAMarkStays()
     cursor.insertText(markText, Mark(1));
     AddNoteParagraph(*doc, 1, QStringLiteral("The note."), true);
 
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     const QByteArray note = Group(rtf, "\\footnote");
     QVERIFY(!note.isEmpty());
     const QByteArray after = rtf.mid(rtf.indexOf(note) + note.size());
@@ -531,7 +521,7 @@ void TestRtfBandsWriter::notesWithoutTheirOtherHalfStayText()
     if (withText)
         AddNoteParagraph(*doc, 3, QStringLiteral("Lost note."), true);
 
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     QVERIFY(!rtf.contains("\\footnote"));
     QVERIFY(!rtf.contains("\\chftn"));
     QString error;
@@ -587,7 +577,7 @@ void TestRtfBandsWriter::libreOfficeShowsBandsAndNotes()
     QByteArray pdfBytes;
     try {
         const TLibreOfficeConversion conversion(soffice, std::chrono::minutes(2));
-        pdfBytes = conversion.Convert(Write(*doc), QStringLiteral("rtf"), QStringLiteral("pdf"),
+        pdfBytes = conversion.Convert(WriteRtf(*doc), QStringLiteral("rtf"), QStringLiteral("pdf"),
                                       QStringLiteral("bands.rtf"));
     } catch (const EFileError &error) {
         QFAIL(qPrintable(error.text()));

@@ -1,3 +1,4 @@
+#include "rtfio.h"
 #include "metafilerender.h"
 #include "nativeformat.h"
 #include "richpages.h"
@@ -84,17 +85,6 @@ std::unique_ptr<QTextDocument> Read(const QByteArray &rtf, QString *error = null
     if (!reader.read(&buffer, document.get()) && error)
         *error = reader.errorString();
     return document;
-}
-
-QByteArray Write(const QTextDocument &document)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    TRtfWriter writer;
-    if (!writer.write(&buffer, &document))
-        qWarning("writer: %s", qPrintable(writer.errorString()));
-    return bytes;
 }
 
 QList<QTextImageFormat> Pictures(const QTextDocument &document)
@@ -390,7 +380,7 @@ void TestRtfPictures::writtenBack()
     QFETCH(QByteArray, bytes);
 
     const auto document = Read(ReadFile(file));
-    const QByteArray rtf = Write(*document);
+    const QByteArray rtf = WriteRtf(*document);
 
     // The metafile itself, as other readers know it, not a stand-in.
     const qsizetype at = rtf.indexOf(blip);

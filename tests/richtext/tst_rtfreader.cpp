@@ -1,4 +1,5 @@
 #include "richsample.h"
+#include "rtfio.h"
 #include "testmain.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
@@ -38,26 +39,6 @@ double QtUnits(double points)
 QByteArray Wrap(const QByteArray &body)
 {
     return body.contains("{\\rtf") ? body : Header + body + "}";
-}
-
-struct TRead {
-    std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
-    bool ok = false;
-    QString error;
-};
-
-TRead Read(const QByteArray &rtf, const TRtfReaderLimits &limits = {})
-{
-    TRead result;
-    QBuffer buffer;
-    buffer.setData(rtf);
-    buffer.open(QIODevice::ReadOnly);
-    TRtfReader reader(limits);
-    result.ok = reader.read(&buffer, result.document.get());
-    result.error = reader.errorString();
-    if (result.ok != !reader.hasError())
-        qWarning("read() and hasError() disagree");
-    return result;
 }
 
 // Every block's text, table cells included, one line each.
@@ -147,17 +128,6 @@ QByteArray ReadFile(const QString &path)
 QString DataPath(const QString &name)
 {
     return QStringLiteral(KAVRO_SOURCE_DIR "/tests/richtext/data/") + name;
-}
-
-QByteArray WriteRtf(const QTextDocument &document)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    TRtfWriter writer;
-    if (!writer.write(&buffer, &document))
-        qWarning("writer: %s", qPrintable(writer.errorString()));
-    return bytes;
 }
 
 } // namespace
@@ -267,7 +237,7 @@ void TestRtfReader::text()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, expected);
-    const TRead read = Read(Wrap(rtf));
+    const TRtfRead read = ReadRtf(Wrap(rtf));
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Text(*read.document), expected);
 }
@@ -339,7 +309,7 @@ void TestRtfReader::characterFormat()
     QFETCH(QByteArray, rtf);
     QFETCH(int, property);
     QFETCH(QVariant, expected);
-    const TRead read = Read(Wrap(rtf));
+    const TRtfRead read = ReadRtf(Wrap(rtf));
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Property(FormatOf(*read.document, QStringLiteral("X")), property), expected);
 }
@@ -423,7 +393,7 @@ void TestRtfReader::paragraphFormat()
     QFETCH(QByteArray, rtf);
     QFETCH(int, property);
     QFETCH(QVariant, expected);
-    const TRead read = Read(Wrap(rtf));
+    const TRtfRead read = ReadRtf(Wrap(rtf));
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Property(BlockOf(*read.document, QStringLiteral("X")).blockFormat(), property), expected);
 }
@@ -431,7 +401,7 @@ void TestRtfReader::paragraphFormat()
 void TestRtfReader::pageBreaks()
 {
     // \page in the middle of a paragraph ends the page after the text before it.
-    TRead read = Read(Wrap(R"(one\page two\par three\par)"));
+    TRtfRead read = ReadRtf(Wrap(R"(one\page two\par three\par)"));
     QVERIFY(read.ok);
     QCOMPARE(Text(*read.document), QStringLiteral("one\ntwo\nthree"));
     QCOMPARE(BlockOf(*read.document, QStringLiteral("one")).blockFormat().pageBreakPolicy(),
@@ -440,7 +410,7 @@ void TestRtfReader::pageBreaks()
              QTextFormat::PageBreak_Auto);
 
     // At the start of a paragraph it breaks before it; at its end no empty paragraph is added.
-    read = Read(Wrap(R"(one\par\page two\par three\page\par four\par)"));
+    read = ReadRtf(Wrap(R"(one\par\page two\par three\page\par four\par)"));
     QVERIFY(read.ok);
     QCOMPARE(Text(*read.document), QStringLiteral("one\ntwo\nthree\nfour"));
     QCOMPARE(BlockOf(*read.document, QStringLiteral("two")).blockFormat().pageBreakPolicy(),
@@ -478,7 +448,7 @@ void TestRtfReader::bulletCharacters()
         + R"(;}{\levelnumbers;}}\listid1}})"
           R"({\*\listoverridetable{\listoverride\listid1\ls1}})"
           R"(\pard\ls1 item\par})";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextList *list = BlockOf(*read.document, QStringLiteral("item")).textList();
     QVERIFY(list);
@@ -499,7 +469,7 @@ void TestRtfReader::lists()
         R"(\pard plain\par)"
         R"({\listtext\'b7\tab}\pard\ls1\li1000 third\par)"
         R"({\listtext (i)\tab}\pard\ls2 roman\par})";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     // The numbers written for other readers are not text.
     QCOMPARE(Text(*read.document), QStringLiteral("first\nnested\nsecond\nplain\nthird\nroman"));
@@ -541,7 +511,7 @@ void TestRtfReader::oldNumbering()
         R"(\pard{\pntext 2)\tab}{\*\pn\pnlvlbody\pndec{\pntxta )}}\fi-360\li720 two\par)"
         R"(\pard between\par)"
         R"(\pard{\pntext 1.\tab}{\*\pn\pnlvlbody\pnucrm{\pntxta .}}restart\par})";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextDocument &doc = *read.document;
     QCOMPARE(Text(doc), QStringLiteral("dot\none\ntwo\nbetween\nrestart"));
@@ -559,7 +529,7 @@ void TestRtfReader::oldNumbering()
 void TestRtfReader::listNumberAsTextWithoutList()
 {
     // Without a list to draw the number, the number written as text stays.
-    const TRead read = Read(Wrap(R"({\pntext 1.\tab}\pard item\par{\listtext 2.\tab}\pard\ls9 other\par)"));
+    const TRtfRead read = ReadRtf(Wrap(R"({\pntext 1.\tab}\pard item\par{\listtext 2.\tab}\pard\ls9 other\par)"));
     QVERIFY(read.ok);
     QCOMPARE(Text(*read.document), QStringLiteral("1.\titem\n2.\tother"));
     QVERIFY(!BlockOf(*read.document, QStringLiteral("item")).textList());
@@ -569,7 +539,7 @@ void TestRtfReader::listNumberAsTextWithoutList()
 
 void TestRtfReader::simpleTable()
 {
-    const TRead read = Read(Wrap(R"(before\par)"
+    const TRtfRead read = ReadRtf(Wrap(R"(before\par)"
                                  R"(\trowd\trgaph108\trleft0\cellx2000\cellx5000)"
                                  R"(\pard\intbl A1\cell\pard\intbl B1\par second\cell\row)"
                                  R"(\trowd\trgaph108\cellx2000\cellx5000\pard\intbl A2\cell B2\cell\row)"
@@ -645,7 +615,7 @@ void TestRtfReader::mergedCells()
     QFETCH(QByteArray, rtf);
     QFETCH(int, columns);
     QFETCH(QString, spans);
-    const TRead read = Read(Wrap(rtf + R"(\pard after\par)"));
+    const TRtfRead read = ReadRtf(Wrap(rtf + R"(\pard after\par)"));
     QVERIFY2(read.ok, qPrintable(read.error));
     QTextTable *table = Tables(*read.document).value(0);
     QVERIFY(table);
@@ -666,7 +636,7 @@ void TestRtfReader::mergedCells()
 
 void TestRtfReader::cellFormats()
 {
-    const TRead read = Read(Wrap(
+    const TRtfRead read = ReadRtf(Wrap(
         R"(\trowd\clbrdrl\brdrs\brdrw30\brdrcf1\clbrdrt\brdrs\brdrw15\brdrcf2\clbrdrr\brdrnone\brdrcf3)"
         R"(\clbrdrb\brdrs\brdrw60\clvertalc\clcbpat3\clpadl100\clpadt40\cellx2000)"
         R"(\clvertalb\clshdng5000\clcfpat2\cellx4000\clvertalt\cellx6000)"
@@ -704,7 +674,7 @@ void TestRtfReader::cellFormats()
 
 void TestRtfReader::rowBordersForCellsWithoutOwn()
 {
-    const TRead read = Read(Wrap(
+    const TRtfRead read = ReadRtf(Wrap(
         R"(\trowd\trbrdrt\brdrs\brdrw20\trbrdrl\brdrs\brdrw20\trbrdrb\brdrs\brdrw20\trbrdrr\brdrs\brdrw20)"
         R"(\trbrdrh\brdrs\brdrw10\trbrdrv\brdrs\brdrw10\cellx2000\cellx4000\intbl a\cell b\cell\row)"
         R"(\trowd\trbrdrt\brdrs\brdrw20\trbrdrl\brdrs\brdrw20\trbrdrb\brdrs\brdrw20\trbrdrr\brdrs\brdrw20)"
@@ -724,7 +694,7 @@ void TestRtfReader::rowBordersForCellsWithoutOwn()
 
 void TestRtfReader::nestedTableReadFlat()
 {
-    const TRead read = Read(Wrap(
+    const TRtfRead read = ReadRtf(Wrap(
         R"(\trowd\cellx4000\cellx8000\pard\intbl\itap1 outer)"
         R"(\par\pard\intbl\itap2 in1\nestcell in2\nestcell)"
         R"({\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow}{\nonesttables\par})"
@@ -740,7 +710,7 @@ void TestRtfReader::nestedTableReadFlat()
 
 void TestRtfReader::tableNameAndTag()
 {
-    const TRead read = Read(Wrap(
+    const TRtfRead read = ReadRtf(Wrap(
         R"(\trowd{\*\kavrotblname Grades}{\*\kavrotbltag t\'e9}\trhdr\cellx2000\intbl h\cell\row)"
         R"(\trowd\cellx2000\intbl a\cell\row\pard\par)"
         R"(\trowd\cellx2000\intbl other\cell\row\pard\par)"));
@@ -762,7 +732,7 @@ void TestRtfReader::pictures()
     const QByteArray rtf = Header + "a{\\*\\shppict{\\pict\\pngblip\\picw8\\pich6\\picwgoal640\\pichgoal480 "
         + png.toHex() + "}}{\\nonshppict{\\pict\\wmetafile8 0102}}b"
         + "{\\pict\\jpegblip\\picscalex50\\picscaley200\\bin" + QByteArray::number(jpeg.size()) + " " + jpeg + "}c}";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Text(*read.document), QStringLiteral("a\uFFFCb\uFFFCc"));
     const QList<QTextImageFormat> pictures = Pictures(*read.document);
@@ -789,7 +759,7 @@ void TestRtfReader::pictures()
 void TestRtfReader::pictureKindsWithoutBlip()
 {
     // Kinds that cannot be shown, and broken pictures, stay visible as a placeholder.
-    const TRead read = Read(Wrap(R"(a{\pict\wmetafile8\picw100 0102}b{\pict\emfblip 0102}c)"
+    const TRtfRead read = ReadRtf(Wrap(R"(a{\pict\wmetafile8\picw100 0102}b{\pict\emfblip 0102}c)"
                                  R"({\pict\pngblip 00112233}d{\pict\jpegblip})"));
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Text(*read.document), QStringLiteral("a[picture]b[picture]c[picture]d[picture]"));
@@ -803,7 +773,7 @@ void TestRtfReader::picturePrivateGroups()
     const QByteArray rtf = Header + "{\\field{\\*\\fldinst HYPERLINK \"https://example.org\"}{\\fldrslt "
         + "{\\pict\\pngblip{\\*\\kavroname Logo}{\\*\\kavrotag t1}{\\*\\kavropicvalign1}{\\*\\kavropictorig bmp "
         + bmp.toHex() + "}" + png.toHex() + "}}}}";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     const QList<QTextImageFormat> pictures = Pictures(*read.document);
     QCOMPARE(pictures.size(), 1);
@@ -825,7 +795,7 @@ void TestRtfReader::floatingShapePicture()
     const QByteArray rtf = Header + "a{\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn shapeType}{\\sv 75}}"
         + "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip " + png.toHex() + "}}}{\\shptxt box text}}"
         + "{\\shprslt\\par\\pard{\\pict\\wmetafile8 0102}\\par}}b}";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Text(*read.document), QStringLiteral("a\uFFFCb"));
     QCOMPARE(Pictures(*read.document).value(0).property(RichText::PictureBytes).toByteArray(), png);
@@ -857,7 +827,7 @@ void TestRtfReader::hyperlinks()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, href);
-    const TRead read = Read(Wrap(rtf));
+    const TRtfRead read = ReadRtf(Wrap(rtf));
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextCharFormat link = FormatOf(*read.document, QStringLiteral("X"));
     QCOMPARE(link.isAnchor(), !href.isEmpty());
@@ -867,7 +837,7 @@ void TestRtfReader::hyperlinks()
 
 void TestRtfReader::pageLayoutAndBackground()
 {
-    TRead read = Read(Wrap(R"(\paperw12240\paperh15840\margl1440\margr720\margt2880\margb0\landscape)"
+    TRtfRead read = ReadRtf(Wrap(R"(\paperw12240\paperh15840\margl1440\margr720\margt2880\margb0\landscape)"
                            R"({\*\background{\shp{\*\shpinst{\sp{\sn fillType}{\sv 0}}{\sp{\sn fillColor}{\sv 14745599}}}}})"
                            R"(text)"));
     QVERIFY2(read.ok, qPrintable(read.error));
@@ -884,7 +854,7 @@ void TestRtfReader::pageLayoutAndBackground()
 
     // Section words override the document's; our own background group gives colour and picture.
     const QByteArray png = ImageBytes("PNG");
-    read = Read(Wrap("\\paperw12240\\sectd\\pgwsxn16838\\pghsxn11906{\\*\\kavrodocbg\\kavrodocbgc2{\\pict\\pngblip "
+    read = ReadRtf(Wrap("\\paperw12240\\sectd\\pgwsxn16838\\pghsxn11906{\\*\\kavrodocbg\\kavrodocbgc2{\\pict\\pngblip "
                      + png.toHex() + "}}text"));
     QVERIFY2(read.ok, qPrintable(read.error));
     root = read.document->rootFrame()->frameFormat();
@@ -916,7 +886,7 @@ void TestRtfReader::backgroundPosition()
     QFETCH(QByteArray, words);
     QFETCH(QVariant, position);
     const QByteArray png = ImageBytes("PNG");
-    const TRead read = Read(Wrap("{\\*\\kavrodocbg" + words + "{\\pict\\pngblip " + png.toHex() + "}}text"));
+    const TRtfRead read = ReadRtf(Wrap("{\\*\\kavrodocbg" + words + "{\\pict\\pngblip " + png.toHex() + "}}text"));
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextFrameFormat root = read.document->rootFrame()->frameFormat();
     QCOMPARE(root.property(RichText::DocumentBackgroundPicture).toByteArray(), png);
@@ -926,7 +896,7 @@ void TestRtfReader::backgroundPosition()
 
 void TestRtfReader::horizontalLine()
 {
-    const TRead read = Read(Wrap(R"(\pard\sl240\slmult1\brdrb\brdrs\brdrw30\brdrcf2\brsp20)"
+    const TRtfRead read = ReadRtf(Wrap(R"(\pard\sl240\slmult1\brdrb\brdrs\brdrw30\brdrcf2\brsp20)"
                                  R"({\*\kavrohr\kavrohrw30\kavrohrc2{\*\kavroname Divider}{\*\kavrotag x}}\par)"
                                  R"(\pard\brdrb\brdrs\brdrw30 X\par)"));
     QVERIFY2(read.ok, qPrintable(read.error));
@@ -1024,7 +994,7 @@ void TestRtfReader::hostileInput()
     limits.maxTableColumns = 20;
     limits.maxTableCells = 300;
     limits.maxCharacters = 10000;
-    const TRead read = Read(rtf, limits);
+    const TRtfRead read = ReadRtf(rtf, limits);
     QVERIFY(!read.ok);
     QVERIFY(!read.error.isEmpty());
     QVERIFY2(Text(*read.document).startsWith(kept), qPrintable(Text(*read.document)));
@@ -1032,7 +1002,7 @@ void TestRtfReader::hostileInput()
 
 void TestRtfReader::hugeNumbersAreClamped()
 {
-    const TRead read = Read(Wrap(R"(\fs99999999999 \li-99999999999 \sl99999999999\slmult1 )"
+    const TRtfRead read = ReadRtf(Wrap(R"(\fs99999999999 \li-99999999999 \sl99999999999\slmult1 )"
                                  R"({\uc2147483647\u99999999999 abc\'41\'41}X\par)"
                                  R"(\trowd\cellx99999999999\cellx-99999999999\intbl a\cell b\cell\row\pard\par)"));
     QVERIFY2(read.ok, qPrintable(read.error));
@@ -1051,7 +1021,7 @@ void TestRtfReader::errorKeepsDocumentUsable()
     const QByteArray rtf = Wrap(R"({\*\listtable{\list{\listlevel\levelnfc0{\leveltext\'02\'00.;}}\listid1}})"
                                 R"({\*\listoverridetable{\listoverride\listid1\ls1}})"
                                 R"(\pard\ls1 item\par\trowd\cellx2000\cellx4000\intbl a\cell b)");
-    const TRead read = Read(rtf.left(rtf.size() - 1)); // without the closing brace
+    const TRtfRead read = ReadRtf(rtf.left(rtf.size() - 1)); // without the closing brace
     QVERIFY(!read.ok);
     QCOMPARE(Text(*read.document), QStringLiteral("item\na\nb\n"));
     QTextCursor cursor(read.document.get());
@@ -1064,7 +1034,7 @@ void TestRtfReader::errorKeepsDocumentUsable()
 
 void TestRtfReader::libreOfficeFixture()
 {
-    const TRead read = Read(ReadFile(DataPath(QStringLiteral("libreoffice.rtf"))));
+    const TRtfRead read = ReadRtf(ReadFile(DataPath(QStringLiteral("libreoffice.rtf"))));
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextDocument &doc = *read.document;
     QCOMPARE(Text(doc).trimmed(), QString::fromUtf8(ReadFile(DataPath(QStringLiteral("libreoffice.txt")))).trimmed());
@@ -1188,7 +1158,7 @@ void TestRtfReader::libreOfficeFixtureLaysOutAsLibreOffice()
 
 void TestRtfReader::pandocFixture()
 {
-    const TRead read = Read(ReadFile(DataPath(QStringLiteral("pandoc.rtf"))));
+    const TRtfRead read = ReadRtf(ReadFile(DataPath(QStringLiteral("pandoc.rtf"))));
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextDocument &doc = *read.document;
     QCOMPARE(Text(doc).trimmed(), QString::fromUtf8(ReadFile(DataPath(QStringLiteral("pandoc.txt")))).trimmed());
@@ -1219,7 +1189,7 @@ void TestRtfReader::roundTripOfSample()
 {
     const std::unique_ptr<QTextDocument> sample = MakeRichSample();
     const QByteArray rtf = WriteRtf(*sample);
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     QString difference;
     QVERIFY2(SameDocument(*sample, *read.document, &difference), qPrintable(difference));
@@ -1238,9 +1208,9 @@ void TestRtfReader::roundTripOfFixtures()
 {
     // What the reader makes of other programs' files survives our writer and reader.
     QFETCH(QString, file);
-    const TRead first = Read(ReadFile(DataPath(file)));
+    const TRtfRead first = ReadRtf(ReadFile(DataPath(file)));
     QVERIFY2(first.ok, qPrintable(first.error));
-    const TRead second = Read(WriteRtf(*first.document));
+    const TRtfRead second = ReadRtf(WriteRtf(*first.document));
     QVERIFY2(second.ok, qPrintable(second.error));
     // A page layout the file did not give is written as the writer's default.
     QTextFrameFormat page = first.document->rootFrame()->frameFormat();

@@ -1,3 +1,4 @@
+#include "rtfio.h"
 #include "testmain.h"
 #include "richlistnumber.h"
 #include "richtextproperties.h"
@@ -41,34 +42,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-struct TRead {
-    std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
-    bool ok = false;
-    QString error;
-};
-
-TRead Read(const QByteArray &rtf, const TRtfReaderLimits &limits = {})
-{
-    TRead result;
-    QBuffer buffer;
-    buffer.setData(rtf);
-    buffer.open(QIODevice::ReadOnly);
-    TRtfReader reader(limits);
-    result.ok = reader.read(&buffer, result.document.get());
-    result.error = reader.errorString();
-    return result;
-}
-
-QByteArray Write(const QTextDocument &document)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TRtfWriter writer;
-    if (!writer.write(&buffer, &document))
-        qWarning("writing failed");
-    return buffer.data();
-}
 
 QByteArray ReadFile(const QString &name)
 {
@@ -181,7 +154,7 @@ void TestRtfStructure::deepNestingIsFlattened()
     QFETCH(QString, expected);
     const QByteArray rtf = "{\\rtf1\\ansi before\\par " + QByteArray("{\\b ").repeated(depth) + "inside\\par"
                            + QByteArray(depth, '}') + "{\\*\\unknown hidden}after\\par}";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Text(*read.document).trimmed(), expected);
     const QTextBlock after = read.document->findBlock(read.document->toPlainText().indexOf(u"after"));
@@ -205,7 +178,7 @@ void TestRtfStructure::htmlMessageReadsAsItsText()
         rtf += "\\htmlrtf }\\htmlrtf0 {\\*\\htmltag92 </div>}";
     rtf += "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 Regards\\htmlrtf\\par}\\htmlrtf0 {\\*\\htmltag72 </p>}"
            "\\htmlrtf }\\htmlrtf0 {\\*\\htmltag27 </body>}{\\*\\htmltag3 </html>}}";
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     QCOMPARE(Text(*read.document).trimmed(),
              QStringLiteral("Dear colleague,\u2028the report is attached.\nRegards"));
@@ -247,7 +220,7 @@ void TestRtfStructure::nestedTablesAreTablesInCells()
 {
     QFETCH(QByteArray, rtf);
     QFETCH(QString, structure);
-    const TRead read = Read(rtf);
+    const TRtfRead read = ReadRtf(rtf);
     QVERIFY2(read.ok, qPrintable(read.error));
     QString found = Structure(read.document->rootFrame());
     // Only what the cases look at: the trailing paragraphs after them.
@@ -260,18 +233,18 @@ void TestRtfStructure::nestedTablesAreTablesInCells()
 // rtf", is kept beside).
 void TestRtfStructure::nestedTableRoundTrip()
 {
-    const TRead first = Read(ReadFile(QStringLiteral("libreoffice-nested.rtf")));
+    const TRtfRead first = ReadRtf(ReadFile(QStringLiteral("libreoffice-nested.rtf")));
     QVERIFY2(first.ok, qPrintable(first.error));
-    const QByteArray written = Write(*first.document);
+    const QByteArray written = WriteRtf(*first.document);
     QVERIFY(written.contains("\\itap2"));
     QVERIFY(written.contains("\\nesttableprops"));
-    const TRead second = Read(written);
+    const TRtfRead second = ReadRtf(written);
     QVERIFY2(second.ok, qPrintable(second.error));
     QCOMPARE(Structure(second.document->rootFrame()), Structure(first.document->rootFrame()));
-    const TRead third = Read(Write(*second.document));
+    const TRtfRead third = ReadRtf(WriteRtf(*second.document));
     QCOMPARE(Structure(third.document->rootFrame()), Structure(first.document->rootFrame()));
 
-    const TRead byOthers = Read(ReadFile(QStringLiteral("libreoffice-of-ours-nested.rtf")));
+    const TRtfRead byOthers = ReadRtf(ReadFile(QStringLiteral("libreoffice-of-ours-nested.rtf")));
     QVERIFY2(byOthers.ok, qPrintable(byOthers.error));
     const QString theirs = Structure(byOthers.document->rootFrame());
     const QString ours = Structure(first.document->rootFrame());
@@ -308,7 +281,7 @@ void TestRtfStructure::listNumbersAsDrawn()
     QFETCH(QString, item);
     QFETCH(QString, marker);
     QFETCH(int, start);
-    const TRead read = Read(ReadFile(file));
+    const TRtfRead read = ReadRtf(ReadFile(file));
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextBlock block = BlockOf(*read.document, item);
     QVERIFY(block.isValid());
@@ -340,7 +313,7 @@ void TestRtfStructure::bulletCharacters()
     QFETCH(QString, bullet);
     QFETCH(int, style);
     QFETCH(QString, font);
-    const TRead read = Read(ReadFile(QStringLiteral("word-lists.rtf")));
+    const TRtfRead read = ReadRtf(ReadFile(QStringLiteral("word-lists.rtf")));
     QVERIFY2(read.ok, qPrintable(read.error));
     const QTextBlock block = BlockOf(*read.document, item);
     QVERIFY(block.isValid() && block.textList());
@@ -365,11 +338,11 @@ void TestRtfStructure::listsRoundTrip()
 {
     QFETCH(QString, file);
     QFETCH(QByteArray, written);
-    const TRead first = Read(ReadFile(file));
+    const TRtfRead first = ReadRtf(ReadFile(file));
     QVERIFY2(first.ok, qPrintable(first.error));
-    const QByteArray rtf = Write(*first.document);
+    const QByteArray rtf = WriteRtf(*first.document);
     QVERIFY2(rtf.contains(written), rtf.constData());
-    const TRead second = Read(rtf);
+    const TRtfRead second = ReadRtf(rtf);
     QVERIFY2(second.ok, qPrintable(second.error));
     QCOMPARE(ListItems(*second.document), ListItems(*first.document));
     QCOMPARE(Text(*second.document), Text(*first.document));

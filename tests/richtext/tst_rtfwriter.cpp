@@ -1,5 +1,6 @@
 #include "richlistbullet.h"
 #include "richsample.h"
+#include "rtfio.h"
 #include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
@@ -46,17 +47,6 @@ private Q_SLOTS:
 };
 
 namespace {
-
-QByteArray Write(const QTextDocument &doc)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    TRtfWriter writer;
-    if (!writer.write(&buffer, &doc))
-        qWarning() << writer.errorString();
-    return bytes;
-}
 
 std::unique_ptr<QTextDocument> Read(const QByteArray &bytes, QString *error = nullptr)
 {
@@ -360,14 +350,14 @@ void TestRtfWriter::rtfEscapeText()
 void TestRtfWriter::richSampleRoundTrip()
 {
     const std::unique_ptr<QTextDocument> original = MakeRichSample();
-    const QByteArray rtf = Write(*original);
+    const QByteArray rtf = WriteRtf(*original);
     QString error;
     const std::unique_ptr<QTextDocument> back = Read(rtf, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QString difference;
     QVERIFY2(SameDocument(*original, *back, &difference), qPrintable(difference));
     // Written again, the file is the same.
-    QCOMPARE(Write(*back), rtf);
+    QCOMPARE(WriteRtf(*back), rtf);
 }
 
 void TestRtfWriter::roundTrip_data()
@@ -388,7 +378,7 @@ void TestRtfWriter::roundTrip()
 {
     QFETCH(QString, name);
     const std::unique_ptr<QTextDocument> original = Case(name);
-    const QByteArray rtf = Write(*original);
+    const QByteArray rtf = WriteRtf(*original);
     QString error;
     const std::unique_ptr<QTextDocument> back = Read(rtf, &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -410,7 +400,7 @@ void TestRtfWriter::fileIsWellFormed()
     std::unique_ptr<QTextDocument> doc = name == u"rich sample" ? MakeRichSample()
                                          : name == u"long document" ? MakeRichPages(3)
                                                                     : Case(name);
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     const QString error = StructureError(rtf);
     QVERIFY2(error.isEmpty(), qPrintable(error));
 }
@@ -423,7 +413,7 @@ void TestRtfWriter::privateGroupsAreIgnorable()
     QTextFrameFormat root = doc->rootFrame()->frameFormat();
     root.setProperty(RichText::DocumentBackgroundPicture, RichSample::PngBytes());
     doc->rootFrame()->setFrameFormat(root);
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
 
     QList<bool> privateGroup = {false};
     int found = 0;
@@ -482,7 +472,7 @@ void TestRtfWriter::otherReadersGetStandardWords()
 {
     QFETCH(QByteArray, expected);
     const std::unique_ptr<QTextDocument> doc = MakeRichSample();
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     QVERIFY2(rtf.contains(expected), expected.constData());
 }
 
@@ -499,7 +489,7 @@ void TestRtfWriter::nestedTableKeepsItsText()
     inner->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("inner top"), Body());
     inner->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("inner bottom"), Body());
 
-    const QByteArray rtf = Write(*doc);
+    const QByteArray rtf = WriteRtf(*doc);
     QVERIFY(StructureError(rtf).isEmpty());
     QVERIFY(rtf.contains("\\itap2"));
     QCOMPARE(rtf.count("\\nestcell"), 2);
@@ -541,7 +531,7 @@ void TestRtfWriter::libreOfficeShowsThePages()
     const QString source = folder.filePath(QStringLiteral("sample.rtf"));
     QFile file(source);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(Write(*MakeRichSample()));
+    file.write(WriteRtf(*MakeRichSample()));
     file.close();
 
     const QString pdfPath = Convert(soffice, source, QStringLiteral("pdf"), folder);
@@ -610,7 +600,7 @@ void TestRtfWriter::libreOfficePlacesLengthsAsWeDo()
     const QString rtfPath = folder.filePath(QStringLiteral("theirs.rtf"));
     QFile file(rtfPath);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(Write(doc));
+    file.write(WriteRtf(doc));
     file.close();
     const QString theirPath = Convert(soffice, rtfPath, QStringLiteral("pdf"), folder);
     QVERIFY2(!theirPath.isEmpty(), "LibreOffice made no PDF");
