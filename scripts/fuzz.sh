@@ -16,12 +16,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Only the reader's units, and where its seeds are.
 case "$target" in
   rtf)
-    sources=(richlistbullet rtfcodepage rtfcontrolwords rtfdocumentbuilder rtffield rtfformatwords rtfheaderreader rtfinterpreter
-             rtflisttable rtfpicture rtfreader rtftable rtftokenizer)
+    sources=(richlistbullet richlistnumber richpagebands rtfcodepage rtfcontrolwords rtfdocumentbuilder rtffield
+             rtfformatwords rtfheaderreader rtfinterpreter rtfinterpreterflows rtflisttable rtfpagebands rtfpicture
+             rtfreader rtftable rtftokenizer
+             nativeformat nativekeys nativereader nativestream nativewriter
+             pictureimage metafilecheck metafilerender)
     seeds=("$root"/tests/richtext/data/*.rtf "$root"/fuzz/rtf-seeds/*)
     ;;
   native)
-    sources=(nativeformat nativekeys nativereader nativestream nativewriter)
+    sources=(nativeformat nativekeys nativereader nativestream nativewriter pictureimage metafilecheck metafilerender)
     seeds=("$root"/tests/richtext/data/native-v1.bin "$root"/fuzz/native-seeds/*)
     ;;
   *)
@@ -50,8 +53,8 @@ echo "Building $binary"
 # shellcheck disable=SC2046
 clang++ -std=c++20 -g -O1 -fPIC -DQT_NO_KEYWORDS \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-  -I"$root/platform/richtext" $(pkg-config --cflags Qt6Gui) \
-  "${files[@]}" $(pkg-config --libs Qt6Gui) -o "$binary"
+  -I"$root/platform/richtext" $(pkg-config --cflags Qt6Gui Qt6Svg libwmf) \
+  "${files[@]}" $(pkg-config --libs Qt6Gui Qt6Svg libwmf) -lemf2svg -o "$binary"
 
 cp -n "${seeds[@]}" "$work/corpus/" 2>/dev/null || true
 
