@@ -2,6 +2,7 @@
 
 #include "pdfglyphs.h"
 #include "pdfhdr.h"
+#include "richpagebands.h"
 #include "richpages.h"
 #include "waitcursor.h"
 
@@ -30,6 +31,27 @@ QString TRichViewPDF::UndrawnCharactersWarning()
     return QStringLiteral("Some characters could not be drawn: no font on this computer has them.");
 }
 
+namespace {
+
+// Headers and footers are laid out apart from the body, each on its own.
+bool BandsHaveUndrawnCharacters(const QTextDocument &doc)
+{
+    for (const TPageBandKind kind : {TPageBandKind::Header, TPageBandKind::Footer}) {
+        for (const TPageBandPages pages : {TPageBandPages::All, TPageBandPages::First, TPageBandPages::Even}) {
+            const std::unique_ptr<QTextDocument> band = RichPageBand(doc, kind, pages);
+            if (!band)
+                continue;
+            band->setTextWidth(500);
+            band->size();   // lays the band out, so its glyphs are known
+            if (HasUndrawnCharacters(*band))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void TRichViewPDF::Export(const QString &fileName)
 {
     m_warnings.clear();
@@ -51,7 +73,7 @@ void TRichViewPDF::Export(const QString &fileName)
     const TRichPages pages(*m_richView, setup);
     // Where neither the paragraph's font nor any other has a character, the
     // page shows a box for it and the text layer nothing: the user hears of it.
-    if (HasUndrawnCharacters(pages.Layout()))
+    if (HasUndrawnCharacters(pages.Layout()) || BandsHaveUndrawnCharacters(*m_richView))
         m_warnings << UndrawnCharactersWarning();
     pdf.BeginDoc();
     int top = -1;

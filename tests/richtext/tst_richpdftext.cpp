@@ -1,5 +1,6 @@
 #include "pdftext.h"
 #include "pdftextlayer.h"
+#include "richpagebands.h"
 #include "richpages.h"
 #include "scripteddialogs.h"
 #include "testmain.h"
@@ -338,6 +339,8 @@ void TestRichPdfText::undrawnCharactersAreReported_data()
     QTest::newRow("spaces, tab, soft hyphen and joiners")
         << QStringLiteral("paragraph") << QStringLiteral("a\u00A0b\tc\u00ADd\u200De\u2009f\u2028g") << false;
     QTest::newRow("picture") << QStringLiteral("picture") << QStringLiteral("after the picture") << false;
+    QTest::newRow("private character in the footer") << QStringLiteral("footer") << undrawn << true;
+    QTest::newRow("plain footer") << QStringLiteral("footer") << QStringLiteral("Page 1") << false;
 }
 
 // A character that no font on this computer has is reported once, and the
@@ -365,7 +368,14 @@ void TestRichPdfText::undrawnCharactersAreReported()
         picture.setName(QStringLiteral("blue.png"));
         cursor.insertImage(picture);
     }
-    cursor.insertText(text, Body(QStringLiteral("Arial")));
+    if (kind == QStringLiteral("footer")) {
+        cursor.insertText(QStringLiteral("Body"), Body(QStringLiteral("Arial")));
+        QTextDocument footer;
+        QTextCursor(&footer).insertText(text, Body(QStringLiteral("Arial")));
+        SetRichPageBand(writer.RichView(), TPageBandKind::Footer, TPageBandPages::All, &footer);
+    } else {
+        cursor.insertText(text, Body(QStringLiteral("Arial")));
+    }
     const QString path = folder.filePath(QStringLiteral("characters.pdf"));
     writer.Export(path);
 
