@@ -24,7 +24,8 @@ case "$target" in
     seeds=("$root"/tests/richtext/data/*.rtf "$root"/fuzz/rtf-seeds/*)
     ;;
   native)
-    sources=(nativeformat nativekeys nativereader nativestream nativewriter pictureimage metafilecheck metafilerender)
+    sources=(nativeformat nativekeys nativereader nativestream nativewriter pictureimage metafilecheck metafilerender
+             richlistbullet richlistnumber)
     seeds=("$root"/tests/richtext/data/native-v1.bin "$root"/fuzz/native-seeds/*)
     ;;
   *)
