@@ -4,7 +4,9 @@
 //
 // BM_RtfWrite: the document written as RTF into memory. BM_RtfRead: that RTF
 // read into a new document. BM_PdfExport: TRichViewPDF's export of the
-// document (layout, pagination, drawing, bookmarks, the file written).
+// document (layout, pagination, drawing, bookmarks, the file written); with
+// argument 1 the document has a header and a footer "Page n of m", which
+// each page lays out and draws for itself.
 // BM_RtfToPdf: the RTF file read and exported as PDF, which is what
 // BM_LibreOfficeRtfToPdf measures for LibreOffice's headless conversion of
 // the same file (`soffice --headless --convert-to pdf`, a process started for
@@ -13,6 +15,8 @@
 
 #include "application.h"
 #include "nativeformat.h"
+#include "richpagebands.h"
+#include "richtextproperties.h"
 #include "rtfreader.h"
 #include "rtfwriter.h"
 #include "trvpdf.h"
@@ -24,6 +28,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include <benchmark/benchmark.h>
 #include <qpdf/QPDF.hh>
@@ -94,9 +99,35 @@ void BM_RtfRead(benchmark::State &state)
     state.counters["file_kb"] = double(bytes.size()) / 1024;
 }
 
+// A letterhead and a footer with the page number and count.
+void AddBands(QTextDocument &document)
+{
+    QTextDocument header;
+    QTextCursor(&header).insertText(QStringLiteral("Harbour Street Therapy Practice"));
+    SetRichPageBand(document, TPageBandKind::Header, TPageBandPages::All, &header);
+    QTextDocument footer;
+    QTextCursor cursor(&footer);
+    QTextCharFormat field;
+    cursor.insertText(QStringLiteral("Page "));
+    field.setProperty(RichText::PageField, int(RichText::TPageField::PageNumber));
+    cursor.insertText(QStringLiteral("#"), field);
+    cursor.insertText(QStringLiteral(" of "), QTextCharFormat());
+    field.setProperty(RichText::PageField, int(RichText::TPageField::PageCount));
+    cursor.insertText(QStringLiteral("##"), field);
+    SetRichPageBand(document, TPageBandKind::Footer, TPageBandPages::All, &footer);
+}
+
 void BM_PdfExport(benchmark::State &state)
 {
-    const QByteArray native = NativeBytes(*g_document);
+    QByteArray native = NativeBytes(*g_document);
+    if (state.range(0) == 1) {
+        QTextDocument banded;
+        QBuffer buffer(&native);
+        buffer.open(QIODevice::ReadOnly);
+        ReadNative(&buffer, &banded);
+        AddBands(banded);
+        native = NativeBytes(banded);
+    }
     const QString path = g_folder->filePath(QStringLiteral("export.pdf"));
     for (auto _ : state) {
         state.PauseTiming();
@@ -168,7 +199,7 @@ void BM_LibreOfficeRtfToPdf(benchmark::State &state)
 
 BENCHMARK(BM_RtfWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PdfExport)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RtfToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibreOfficeRtfToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
