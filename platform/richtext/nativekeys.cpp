@@ -219,6 +219,12 @@ const TKeyInfo *FindKey(quint16 key)
     return key < table.size() ? table[key] : nullptr;
 }
 
+// One of the list styles Qt knows: the bullets and numbers, or none.
+bool IsListStyle(int style)
+{
+    return style >= QTextListFormat::ListUpperRoman && style <= QTextListFormat::ListStyleUndefined;
+}
+
 // A colour held as QColor or QBrush; invalid when there is none to store.
 QColor ColorOf(const QVariant &value)
 {
@@ -435,6 +441,9 @@ void ApplyNativeProperties(const TNativeProperties &properties, QTextFormat &for
         const TKeyInfo *info = FindKey(property.Key);
         if (!info || info->Property < 0)
             continue;
+        // Qt reads a list's style as its enum: a value beyond it is no style.
+        if (info->Property == QTextFormat::ListStyle && !IsListStyle(property.Value.toInt()))
+            continue;
         if (info->Type == T::Color && info->Brush)
             format.setProperty(info->Property, QBrush(property.Value.value<QColor>()));
         else if (info->Type == T::LengthList)
@@ -448,7 +457,7 @@ void ApplyNativeProperties(const TNativeProperties &properties, QTextFormat &for
     if (format.isListFormat()) {
         QTextListFormat list = format.toListFormat();
         const int start = RichListNumber::Start(list);
-        if (RichListNumber::IsNumberStyle(list.style()) && start != 1) {
+        if (RichListNumber::IsNumberStyle(list.intProperty(QTextFormat::ListStyle)) && start != 1) {
             RichListNumber::SetNumbering(list, list.style(), start);
             format = list;
         }

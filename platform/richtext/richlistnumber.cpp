@@ -48,18 +48,11 @@ QTextListFormat::Style Style(const QTextListFormat &format)
                                : format.style();
 }
 
-bool IsNumberStyle(QTextListFormat::Style style)
+bool IsNumberStyle(int style)
 {
-    switch (style) {
-    case QTextListFormat::ListDecimal:
-    case QTextListFormat::ListLowerAlpha:
-    case QTextListFormat::ListUpperAlpha:
-    case QTextListFormat::ListLowerRoman:
-    case QTextListFormat::ListUpperRoman:
-        return true;
-    default:
-        return false;
-    }
+    return style == QTextListFormat::ListDecimal || style == QTextListFormat::ListLowerAlpha
+        || style == QTextListFormat::ListUpperAlpha || style == QTextListFormat::ListLowerRoman
+        || style == QTextListFormat::ListUpperRoman;
 }
 
 int Start(const QTextListFormat &format)
@@ -70,7 +63,7 @@ int Start(const QTextListFormat &format)
 bool IsOwnNumber(const QTextListFormat &format)
 {
     return format.style() == QTextListFormat::ListStyleUndefined && format.hasProperty(RichText::ListNumberStyle)
-        && IsNumberStyle(QTextListFormat::Style(format.intProperty(RichText::ListNumberStyle)));
+        && IsNumberStyle(format.intProperty(RichText::ListNumberStyle));
 }
 
 QString NumberText(int number, QTextListFormat::Style style)

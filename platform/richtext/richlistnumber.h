@@ -18,7 +18,7 @@ namespace RichListNumber {
 // or ListStyleUndefined for a bullet character of its own (richlistbullet.h).
 QTextListFormat::Style Style(const QTextListFormat &format);
 // True for decimal, letters and roman numbers.
-bool IsNumberStyle(QTextListFormat::Style style);
+bool IsNumberStyle(int style);   // an int, so a value read from a file is checked before it is a Style
 // The number of the list's first item: 1 unless the list says otherwise.
 int Start(const QTextListFormat &format);
 // True when the list's numbers are ours to draw, not Qt's.

@@ -163,6 +163,7 @@ private Q_SLOTS:
     void laterItemInCellKeepsCellFormat();
     void damagedInput_data();
     void damagedInput();
+    void listStyleBeyondQtsIsDropped();
     void truncatedFileKeepsWhatWasRead();
     void everyCutIsAnError();
     void randomDamageNeverCrashes();
@@ -727,6 +728,26 @@ void TestNativeFormat::damagedInput()
     QVERIFY(!Read(bytes, &doc, &error));
     QVERIFY2(error.contains(expected), qPrintable(error));
     QVERIFY(error.startsWith(QStringLiteral("The document ")));
+}
+
+// A file can hold any number as a list's style; Qt knows only its own, and
+// reads anything else as a style that does not exist.
+void TestNativeFormat::listStyleBeyondQtsIsDropped()
+{
+    QTextDocument original;
+    QTextListFormat list;
+    list.setProperty(QTextFormat::ListStyle, -122);
+    list.setProperty(RichText::ListNumberStyle, -122);
+    QTextCursor cursor(&original);
+    cursor.insertList(list);
+    cursor.insertText(QStringLiteral("Item"));
+    QTextDocument copy;
+    QVERIFY(Read(NativeBytes(original), &copy, nullptr));
+    QCOMPARE(copy.toPlainText(), original.toPlainText());
+    if (const QTextList *read = copy.lastBlock().textList()) {
+        QVERIFY(!read->format().hasProperty(QTextFormat::ListStyle));
+        QVERIFY(!RichListNumber::IsOwnNumber(read->format()));
+    }
 }
 
 void TestNativeFormat::truncatedFileKeepsWhatWasRead()
