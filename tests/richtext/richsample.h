@@ -132,6 +132,19 @@ inline QByteArray ImageBytes(int width, int height, const QColor &color, const c
     return bytes;
 }
 
+// The pictures of a document's body, in the order they stand.
+inline QList<QTextImageFormat> Pictures(const QTextDocument &document)
+{
+    QList<QTextImageFormat> pictures;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                pictures << it.fragment().charFormat().toImageFormat();
+        }
+    }
+    return pictures;
+}
+
 } // namespace RichSample
 
 // Builds a document with every property the layer carries: character formats,

@@ -1,3 +1,4 @@
+#include "richsample.h"
 #include "rtfio.h"
 #include "metafilerender.h"
 #include "nativeformat.h"
@@ -87,17 +88,7 @@ std::unique_ptr<QTextDocument> Read(const QByteArray &rtf, QString *error = null
     return document;
 }
 
-QList<QTextImageFormat> Pictures(const QTextDocument &document)
-{
-    QList<QTextImageFormat> pictures;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                pictures << it.fragment().charFormat().toImageFormat();
-        }
-    }
-    return pictures;
-}
+using RichSample::Pictures;
 
 QImage ImageOf(const QTextDocument &document, const QTextImageFormat &picture)
 {

@@ -94,17 +94,7 @@ QString CellText(QTextTable *table, int row, int column)
     return cursor.selection().toPlainText();
 }
 
-QList<QTextImageFormat> Pictures(const QTextDocument &document)
-{
-    QList<QTextImageFormat> pictures;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().isImageFormat())
-                pictures << it.fragment().charFormat().toImageFormat();
-        }
-    }
-    return pictures;
-}
+using RichSample::Pictures;
 
 QByteArray ImageBytes(const char *kind, int width = 8, int height = 6)
 {
