@@ -1,6 +1,7 @@
 #pragma once
 
 class QWidget;
+struct TRecoveryEntry;
 
 // The documents page of the client records screen. The documents part of the
 // program provides it, since the client records cannot depend on the
@@ -18,4 +19,7 @@ public:
     // A new document in the editor, and an imported file, for the current client.
     virtual void NewDocument() = 0;
     virtual void ImportFile() = 0;
+    // Opens a document or imported file of the current client from a
+    // recovered entry, its recovered work in place, marked as not yet saved.
+    virtual void OpenRecovered(const TRecoveryEntry &entry) = 0;
 };

@@ -1,4 +1,5 @@
 #include "records.h"
+#include "recoveryentry.h"
 #include "ui_records.h"
 
 #include "advanced_search.h"
@@ -441,4 +442,9 @@ void TfmeRecords::btnPrintClientClick()
         return;
     TReportProject project(ProgramFolder() + QStringLiteral("reports.rav"));
     project.Run(QStringLiteral("rptClient"), *data);
+}
+
+void TfmeRecords::OpenRecovered(const TRecoveryEntry &entry)
+{
+    Q_UNUSED(entry);
 }

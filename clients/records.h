@@ -11,6 +11,7 @@
 #include <optional>
 
 namespace Ui { class TfmeRecords; }
+struct TRecoveryEntry;
 class TAppSettings;
 class TClient;
 class TClientIndexLoader;
@@ -43,6 +44,11 @@ public:
     // Shows or hides the tabs of all pages, then shows the given page.
     void SetTabsVisible(bool visible, int page);
     void ShowPage(int page);
+    // Opens the window of a recovered entry with a client: the client's
+    // details in the editing layout, a session or note editor, or a document
+    // of the client (through the documents page), its recovered work in place
+    // and marked as not yet saved.
+    void OpenRecovered(const TRecoveryEntry &entry);
     // The page on screen, whether or not its tab is shown.
     int CurrentPage() const;
     // Sets the date-of-birth picker to the default for a new client: today, dateOffset years back.

@@ -1,4 +1,5 @@
 #include "client_documents.h"
+#include "recoveryentry.h"
 #include "ui_client_documents.h"
 
 #include "client.h"
@@ -124,4 +125,9 @@ void TfmeClientDocuments::btnDeleteLetterClick()
         return;
     TLetter(m_conn, m_client.Id).Delete(*id);
     m_ui->lvLetters->RemoveSelectedRow();
+}
+
+void TfmeClientDocuments::OpenRecovered(const TRecoveryEntry &entry)
+{
+    Q_UNUSED(entry);
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 namespace Ui { class TfmeClientDocuments; }
+struct TRecoveryEntry;
 class QMenu;
 class TAppSettings;
 class TClient;
@@ -30,6 +31,7 @@ public:
     void RefreshDocuments() override;
     void NewDocument() override;
     void ImportFile() override;
+    void OpenRecovered(const TRecoveryEntry &entry) override;
 
     void btnNewLetterClick();
     void btnEditLetterClick();

@@ -1,4 +1,5 @@
 #include "reports.h"
+#include "recoveryentry.h"
 #include "ui_reports.h"
 
 #include "dialogs.h"
@@ -112,4 +113,9 @@ void TfmeReports::btnDeleteReportClick()
     TLetter letter(m_conn, 0);
     letter.Delete(*id);
     m_ui->lvReports->RemoveSelectedRow();
+}
+
+void TfmeReports::OpenRecovered(const TRecoveryEntry &entry)
+{
+    Q_UNUSED(entry);
 }

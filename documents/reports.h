@@ -4,6 +4,7 @@
 #include <memory>
 
 namespace Ui { class TfmeReports; }
+struct TRecoveryEntry;
 class QMenu;
 class TAppSettings;
 class TConnection;
@@ -29,6 +30,9 @@ public:
     // Entry points of the main window's "File" > "New" menu and of "New".
     void NewDocument();
     void ImportDocument();
+    // Opens a general document or imported file from a recovered entry, its
+    // recovered work in place, marked as not yet saved.
+    void OpenRecovered(const TRecoveryEntry &entry);
 
     void btnNewReportClick();
     void btnEditReportClick();

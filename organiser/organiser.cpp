@@ -1,4 +1,5 @@
 #include "organiser.h"
+#include "recoveryentry.h"
 #include "ui_organiser.h"
 
 #include "calendar_timeslots.h"
@@ -61,4 +62,9 @@ void TfrmOrganiser::NewTask()
 void TfrmOrganiser::NewNote()
 {
     btnNewNoteClick();
+}
+
+void TfrmOrganiser::OpenRecovered(const TRecoveryEntry &entry)
+{
+    Q_UNUSED(entry);
 }

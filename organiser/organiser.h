@@ -8,6 +8,7 @@
 #include <optional>
 
 namespace Ui { class TfrmOrganiser; }
+struct TRecoveryEntry;
 class TConnection;
 class TfmeCalendarTimeSlots;
 class TPrintJob;
@@ -29,6 +30,10 @@ public:
     int CurrentPage() const;
     // Shows that day in the month calendar and the day view.
     void SetCalendarDate(const QDate &date);
+    // Opens the window of a recovered organiser entry: the appointment, task,
+    // contact or note editor, or the day of a day-view box on the calendar,
+    // its recovered work in place and marked as not yet saved.
+    void OpenRecovered(const TRecoveryEntry &entry);
 
     // Entry points of the main window's "File" > "New" menu.
     void NewContact();

@@ -10,7 +10,7 @@
 -- user_version numbers the schema; storage/schemaupgrade.cpp brings files of
 -- an older version up to this one.
 
-PRAGMA user_version = 3;
+PRAGMA user_version = 4;
 
 CREATE TABLE "client" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -138,6 +138,23 @@ CREATE TABLE "settings" (
   "id" INTEGER PRIMARY KEY AUTOINCREMENT,
   "variable" TEXT COLLATE NOCASE,
   "value" TEXT COLLATE NOCASE
+);
+
+-- Snapshots of unsaved work, written while a window is edited and removed
+-- when it is saved or its changes are discarded; what is left after a crash
+-- is offered back at the next start. "format" numbers the layout of "fields"
+-- (a serialised map of the window's values); "body" holds a document in the
+-- program's native format; "recordid" is the edited row, 0 for a new one.
+CREATE TABLE "recovery" (
+  "id" INTEGER PRIMARY KEY,
+  "format" INTEGER NOT NULL,
+  "kind" TEXT,
+  "clientid" INTEGER NOT NULL DEFAULT 0,
+  "recordid" INTEGER NOT NULL DEFAULT 0,
+  "caption" TEXT,
+  "fields" BLOB,
+  "body" BLOB,
+  "savedat" REAL
 );
 
 -- One category list per document type (General, Letters, Reports,

@@ -1,5 +1,6 @@
 #include "schemaupgrade.h"
 
+#include "errors.h"
 #include "statement.h"
 
 #include <sqlite3.h>
@@ -31,17 +32,43 @@ void AddAppointmentSpanIndex(sqlite3 *db)
                                   "(\"enddate\" - \"startdate\")")).Step();
 }
 
+// Version 3 to 4: the recovery table, where editing windows keep snapshots of
+// unsaved work until it is saved or discarded. Its text is the one in
+// resources/schema.sql.
+void AddRecoveryTable(sqlite3 *db)
+{
+    TStatement(db, QStringLiteral("CREATE TABLE IF NOT EXISTS \"recovery\" ("
+                                  "\"id\" INTEGER PRIMARY KEY, "
+                                  "\"format\" INTEGER NOT NULL, "
+                                  "\"kind\" TEXT, "
+                                  "\"clientid\" INTEGER NOT NULL DEFAULT 0, "
+                                  "\"recordid\" INTEGER NOT NULL DEFAULT 0, "
+                                  "\"caption\" TEXT, "
+                                  "\"fields\" BLOB, "
+                                  "\"body\" BLOB, "
+                                  "\"savedat\" REAL)")).Step();
+}
+
 // The step that upgrades version n to n + 1 is Steps[n - 1].
 using TUpgradeStep = void (*)(sqlite3 *);
-constexpr TUpgradeStep Steps[] = {DropTextIndexes, AddAppointmentSpanIndex};
+constexpr TUpgradeStep Steps[] = {DropTextIndexes, AddAppointmentSpanIndex, AddRecoveryTable};
 static_assert(std::size(Steps) == SchemaVersion - 1);
 
+}
+
+QString NewerFileMessage(int version)
+{
+    return QStringLiteral("This data file was written by a newer version of KAVRO (data file version %1; "
+                          "this program reads up to version %2). It has not been changed. "
+                          "Open it with the newer version of KAVRO.").arg(version).arg(SchemaVersion);
 }
 
 void UpgradeSchema(sqlite3 *db)
 {
     const int version = UserVersion(db);
-    if (version < 1 || version >= SchemaVersion)
+    if (version > SchemaVersion)
+        throw EDatabaseError(NewerFileMessage(version));
+    if (version < 1 || version == SchemaVersion)
         return;
     // A file that cannot be written is read as it is: it still opens, and
     // start-up tells the user that changes cannot be saved to it.
