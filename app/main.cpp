@@ -14,6 +14,7 @@
 #include "otexchange.h"
 #include "programfolder.h"
 #include "records.h"
+#include "recoveryentry.h"
 #include "reports.h"
 #include "settings.h"
 #include "statusmessage.h"
@@ -193,6 +194,26 @@ void TfrmMain::ShowOrganiserPage(int page)
 {
     ShowSection(m_organiser);
     m_organiser->ShowPage(page);
+}
+
+void TfrmMain::OpenRecovered(const TRecoveryEntry &entry)
+{
+    const bool organiser = entry.kind == RecoveryKind::Appointment || entry.kind == RecoveryKind::Task
+                           || entry.kind == RecoveryKind::Contact || entry.kind == RecoveryKind::DayBox
+                           || (entry.kind == RecoveryKind::Note && entry.clientId == 0);
+    const bool generalDocument = (entry.kind == RecoveryKind::Document || entry.kind == RecoveryKind::ExternalFile)
+                                 && entry.clientId == 0;
+    if (organiser) {
+        ShowSection(m_organiser);
+        m_organiser->OpenRecovered(entry);
+    } else if (generalDocument) {
+        ShowReports();
+        m_reports->OpenRecovered(entry);
+    } else {
+        // The client's details, sessions, notes and documents open from the client's record.
+        ShowRecords();
+        m_records->OpenRecovered(entry);
+    }
 }
 
 void TfrmMain::ToggleToolMenu()

@@ -6,6 +6,7 @@
 #include <memory>
 
 namespace Ui { class TfrmMain; }
+struct TRecoveryEntry;
 class TAppSettings;
 class TConnection;
 class TfmeRecords;
@@ -39,6 +40,9 @@ public:
     void ShowOTExchange();
     void ShowTemplates();
     void ShowAccounts();
+    // Opens the window of a recovered entry in its section, with the work
+    // put back and not yet saved.
+    void OpenRecovered(const TRecoveryEntry &entry);
     // The section screen in front.
     QWidget *CurrentSection() const;
 

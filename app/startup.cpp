@@ -10,12 +10,17 @@
 #include "main.h"
 #include "pathformessage.h"
 #include "records.h"
+#include "recovered_work.h"
+#include "recoverystore.h"
+#include "recoverywriter.h"
 #include "settings.h"
 #include "splash.h"
+#include "statusmessage.h"
 #include "user.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 
 // The pictures are compiled into the shell library; a static library must load them explicitly.
 static void LoadResources()
@@ -83,11 +88,54 @@ bool TStartup::Start()
         return false;
     }
 
+    const QList<TRecoveryEntry> recovered = StartRecovery();
     m_main->show();
+    OpenRecoveredLater(recovered);
     // The splash stays in front until its timer closes it.
     if (m_splash->isVisible())
         m_splash->raise();
     return true;
+}
+
+QList<TRecoveryEntry> TStartup::StartRecovery()
+{
+    // A file that cannot be written keeps no snapshots; the status line says so once.
+    if (m_database->Report().outcome == TDatabaseOutcome::ReadOnly) {
+        ShowStatusMessage(QStringLiteral("Recovery of unsaved work is not available: the data file is read-only."));
+        return {};
+    }
+    m_recoveryWriter = std::make_unique<TRecoveryWriter>(m_database->conn.DatabasePath(), m_database->conn.Key());
+    InstallRecoveryWriter(m_recoveryWriter.get());
+    // Whatever goes wrong with the recovered work never stops the start.
+    try {
+        TRecoveryStore store(m_database->conn);
+        if (store.IsEmpty())
+            return {};
+        m_splash->hide();
+        TfrmRecoveredWork list(store);
+        Dialogs().Exec(list);
+        return list.EntriesToOpen();
+    } catch (const EKavroError &error) {
+        TApplication::ReportError(error);
+        return {};
+    }
+}
+
+void TStartup::OpenRecoveredLater(const QList<TRecoveryEntry> &entries)
+{
+    if (entries.isEmpty())
+        return;
+    TfrmMain *main = m_main.get();
+    // Each window may be modal: they open from the event loop, one after the other.
+    QTimer::singleShot(0, main, [main, entries] {
+        for (const TRecoveryEntry &entry : entries) {
+            try {
+                main->OpenRecovered(entry);
+            } catch (const EKavroError &error) {
+                TApplication::ReportError(error);
+            }
+        }
+    });
 }
 
 void TStartup::CreateMainWindow()
@@ -130,6 +178,9 @@ int TStartup::Run()
 void TStartup::Shutdown()
 {
     m_splash.reset();
+    // The last snapshots and removals reach the file before its connection goes.
+    InstallRecoveryWriter(nullptr);
+    m_recoveryWriter.reset();
     dmAccess = nullptr;
     CurrentUser = nullptr;
     // The main window keeps a reference to the connection but runs no query while it goes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -10,6 +11,8 @@ class TfrmSplash;
 class TfrmLogin;
 class TfrmMain;
 class TfrmAdvancedSearch;
+class TRecoveryWriter;
+struct TRecoveryEntry;
 
 // Brings the program up and down in its fixed order: settings, splash,
 // database, login, main window; on the way down the splash, the database and
@@ -43,6 +46,11 @@ private:
     bool TellDatabaseFound() const;
     // The main window and its advanced search, built but not shown.
     void CreateMainWindow();
+    // Starts the snapshots of unsaved work, and shows what a crash left
+    // behind; answers the entries the user chose to open.
+    QList<TRecoveryEntry> StartRecovery();
+    // Opens those entries' windows, one after the other, once the main window shows.
+    void OpenRecoveredLater(const QList<TRecoveryEntry> &entries);
     void Shutdown();
 
     QString m_programFolder;
@@ -53,5 +61,6 @@ private:
     std::unique_ptr<TfrmLogin> m_login;
     std::unique_ptr<TfrmMain> m_main;
     std::unique_ptr<TfrmAdvancedSearch> m_advancedSearch;
+    std::unique_ptr<TRecoveryWriter> m_recoveryWriter;
     int m_exitCode = 0;
 };

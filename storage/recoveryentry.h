@@ -32,6 +32,9 @@ struct TRecoveryEntry
     qint64 recordId = 0;
     // What the list of recovered work shows: a title, a description, a name.
     QString caption;
+    // The client's name as the data file holds it now; empty for none or a
+    // client deleted since (List fills it in).
+    QString clientName;
     // Every field's value, by the control's object name.
     QVariantMap fields;
     // The document body in the native format; empty for windows without one.

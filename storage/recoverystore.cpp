@@ -28,6 +28,7 @@ TRecoveryEntry HeaderOf(TStatement &row)
     entry.recordId = row.Column(4).toLongLong();
     entry.caption = row.Column(5).toString();
     entry.savedAt = row.Column(6).toDouble();
+    entry.clientName = row.Column(7).toString();
     const int format = row.Column(1).toInt();
     if (format != TRecoveryStore::Format) {
         entry.readable = false;
@@ -36,8 +37,12 @@ TRecoveryEntry HeaderOf(TStatement &row)
     return entry;
 }
 
+// The entry's own columns, then the client's name as it stands now.
 const QString HeaderColumns = QStringLiteral(
-    "\"id\", \"format\", \"kind\", \"clientid\", \"recordid\", \"caption\", \"savedat\"");
+    "r.\"id\", r.\"format\", r.\"kind\", r.\"clientid\", r.\"recordid\", r.\"caption\", r.\"savedat\", "
+    "trim(coalesce(c.\"ledtFirstName\", '') || ' ' || coalesce(c.\"ledtLastName\", ''))");
+const QString HeaderSource = QStringLiteral(
+    "\"recovery\" r LEFT JOIN \"client\" c ON r.\"clientid\" <> 0 AND c.\"id\" = r.\"clientid\"");
 
 }
 
@@ -71,8 +76,8 @@ bool TRecoveryStore::IsEmpty()
 
 QList<TRecoveryEntry> TRecoveryStore::List()
 {
-    TStatement rows(m_conn.Handle(), QStringLiteral("SELECT %1 FROM \"recovery\" ORDER BY \"savedat\" DESC, \"id\"")
-                                         .arg(HeaderColumns));
+    TStatement rows(m_conn.Handle(), QStringLiteral("SELECT %1 FROM %2 ORDER BY r.\"savedat\" DESC, r.\"id\"")
+                                         .arg(HeaderColumns, HeaderSource));
     QList<TRecoveryEntry> entries;
     while (rows.Step())
         entries.append(HeaderOf(rows));
@@ -81,21 +86,21 @@ QList<TRecoveryEntry> TRecoveryStore::List()
 
 TRecoveryEntry TRecoveryStore::Read(qint64 id)
 {
-    TStatement row(m_conn.Handle(), QStringLiteral("SELECT %1, \"fields\", \"body\" FROM \"recovery\" WHERE \"id\" = ?")
-                                        .arg(HeaderColumns),
+    TStatement row(m_conn.Handle(), QStringLiteral("SELECT %1, r.\"fields\", r.\"body\" FROM %2 WHERE r.\"id\" = ?")
+                                        .arg(HeaderColumns, HeaderSource),
                    {id});
     if (!row.Step())
         return {};
     TRecoveryEntry entry = HeaderOf(row);
     if (!entry.readable)
         return entry;
-    if (!DecodeFields(row.Column(7).toByteArray(), &entry.fields)) {
+    if (!DecodeFields(row.Column(8).toByteArray(), &entry.fields)) {
         entry.readable = false;
         entry.problem = UnreadableFormat(Format);
         entry.fields.clear();
         return entry;
     }
-    entry.body = row.Column(8).toByteArray();
+    entry.body = row.Column(9).toByteArray();
     return entry;
 }
 
