@@ -18,6 +18,7 @@ const QString DbKey = QStringLiteral("DB");
 const QString DateOffsetKey = QStringLiteral("Date offset");
 const QString LinkTextKey = QStringLiteral("Text");
 const QString LinkUrlKey = QStringLiteral("URL");
+const QString BackupFolderKey = QStringLiteral("Backup folder");
 
 constexpr int DefaultDateOffset = 10;
 // A default age outside these years gives no valid date of birth.
@@ -79,6 +80,7 @@ TAppSettings::TAppSettings(const QString &programFolder)
         DatabasePath = folder + QStringLiteral("KAVRO.kdb");
     LinkText = ini.ReadString(LinkSection, LinkTextKey, DefaultLinkText);
     LinkUrl = ini.ReadString(LinkSection, LinkUrlKey, QString::fromLatin1(DefaultLinkUrl));
+    BackupFolder = ini.ReadString(ProgramSection, BackupFolderKey, QString());
 }
 
 void TAppSettings::Save() const
@@ -98,6 +100,10 @@ void TAppSettings::Save() const
     ini.WriteInteger(ProgramSection, DateOffsetKey, DateOffset);
     ini.WriteString(LinkSection, LinkTextKey, LinkText);
     ini.WriteString(LinkSection, LinkUrlKey, LinkUrl);
+    // The default folder is kept as no folder, so that it follows the data file;
+    // a file without the key keeps it so.
+    if (!BackupFolder.isEmpty() || !ini.ReadString(ProgramSection, BackupFolderKey, QString()).isEmpty())
+        ini.WriteString(ProgramSection, BackupFolderKey, BackupFolder);
     ini.Save(m_settingsPath);
 }
 

@@ -18,7 +18,7 @@ public:
     // database stand in it). A missing or incomplete file gives the defaults.
     explicit TAppSettings(const QString &programFolder);
 
-    // Writes the five stored values into "settings.ini", leaving its other
+    // Writes the six stored values into "settings.ini", leaving its other
     // sections and keys as they are. Throws EFileError naming the file when
     // it cannot be written; the fields keep their values.
     void Save() const;
@@ -33,6 +33,7 @@ public:
     QString Signature;      // lines joined by CR LF
     QString LinkText;       // title of the web page section
     QString LinkUrl;        // address of the web page section
+    QString BackupFolder;   // where backups go; empty for "Backups" beside the data file
 
 private:
     QString m_settingsPath;
