@@ -1,10 +1,14 @@
 #include "application.h"
+#include "dbContainer.h"
 #include "programfolder.h"
 #include "qtdialogs.h"
+#include "restart.h"
 #include "startup.h"
 
 #include <unistd.h>
 
+// Long enough for the program that restarts this one to write its closing backup.
+constexpr int RestartLockWaitMs = 60000;
 
 int main(int argc, char **argv)
 {
@@ -17,6 +21,8 @@ int main(int argc, char **argv)
     // The real dialogs, installed before anything can ask the user.
     TQtDialogs dialogs;
     InstallDialogs(&dialogs);
+    if (app.arguments().contains(QLatin1String(RestartedArgument)))
+        TdmAccess::SetLockWait(RestartLockWaitMs);
     TStartup startup(ProgramFolder());
     if (!startup.Start())
         return startup.ExitCode();

@@ -2,6 +2,7 @@
 #include "ui_main.h"
 
 #include "about.h"
+#include "backupnow.h"
 #include "creampanel.h"
 #include "accounts.h"
 #include "dialogs.h"
@@ -145,6 +146,7 @@ void TfrmMain::ConnectMenus()
         ShowOrganiserPage(TfrmOrganiser::pgNotes);
         m_organiser->NewNote();
     });
+    GuardedConnect(ui.mnuBackUpNow, &QAction::triggered, this, [this] { BackUpNowAndTell(m_conn, m_settings.BackupFolder); });
     GuardedConnect(ui.mnuExit, &QAction::triggered, this, &QWidget::close);
 
     GuardedConnect(ui.mnuViewRecords, &QAction::triggered, this, &TfrmMain::ShowRecords);

@@ -9,6 +9,7 @@
 #include "guardedconnect.h"
 #include "letter.h"
 #include "query.h"
+#include "backup_options.h"
 #include "restart.h"
 #include "settings.h"
 #include "user.h"
@@ -50,6 +51,16 @@ TfrmOptions::TfrmOptions(TAppSettings &settings, TUser &user, TConnection &conn,
     , m_restart(restart ? std::move(restart) : TRestart(RestartProgram))
 {
     m_ui->setupUi(this);
+    m_backupPage = new TfmeBackupOptions(m_settings, m_conn, m_restart);
+    m_ui->PageControl1->insertTab(m_ui->PageControl1->indexOf(m_ui->tsSecurity) + 1, m_backupPage,
+                                  QStringLiteral("Backup"));
+    // Each backup is opened and checked for the list: only when the page is looked at.
+    GuardedConnect(m_ui->PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_ui->PageControl1->widget(index) == m_backupPage && !m_backupsListed) {
+            m_backupsListed = true;
+            m_backupPage->Refresh();
+        }
+    });
     m_ui->ledtPassword->setEchoMode(QLineEdit::Password);
     m_ui->ledtConfirm->setEchoMode(QLineEdit::Password);
     m_ui->spedtDefAge->setRange(INT_MIN, INT_MAX);
@@ -306,8 +317,13 @@ QString TfrmOptions::SecurityProblem() const
     return QString();
 }
 
-void TfrmOptions::done(int)
+void TfrmOptions::done(int result)
 {
+    // After a restore the data file is another one: nothing here is written into it.
+    if (m_backupPage->Restored()) {
+        QDialog::done(result);
+        return;
+    }
     const QString security = SecurityProblem();
     if (!security.isEmpty()) {
         m_ui->PageControl1->setCurrentWidget(m_ui->tsSecurity);
@@ -340,6 +356,7 @@ void TfrmOptions::SaveAll()
     m_settings.Signature = StoredText(m_ui->memSignature->toPlainText());
     m_settings.LinkText = m_ui->edtWebpageText->text();
     m_settings.LinkUrl = m_ui->edtWebpageUrl->text();
+    m_settings.BackupFolder = m_backupPage->FolderText();
     if (m_ui->chkUseUser->isChecked())
         m_user.Save(m_ui->ledtUsername->text(), m_ui->ledtPassword->text());
     else

@@ -63,5 +63,7 @@ private:
     QString m_programFolder;
     TRestart m_restart;
     QString m_openedDatabasePath;
-    int m_docTypeRowId = -1;   // the "letterTypes" row of the chosen document type
+    int m_docTypeRowId = -1;
+    class TfmeBackupOptions *m_backupPage = nullptr;   // owned by the page control
+    bool m_backupsListed = false;   // the "letterTypes" row of the chosen document type
 };

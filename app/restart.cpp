@@ -5,7 +5,7 @@
 
 bool RestartProgram()
 {
-    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {}))
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(), {RestartedArgument}))
         return false;
     // Ends every running loop, the modal one of the options dialog included.
     QCoreApplication::exit(0);

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "advanced_search.h"
+#include "backupnow.h"
 #include "propfrm.h"
 #include "application.h"
 #include "dbContainer.h"
@@ -172,7 +173,11 @@ bool TStartup::TellDatabaseFound() const
 
 int TStartup::Run()
 {
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    // The day's backup is written as a run ends; a file that cannot be written needs none.
+    if (m_database && m_database->Report().outcome == TDatabaseOutcome::Ready)
+        BackUpAtClose(m_database->conn, *m_settings);
+    return exitCode;
 }
 
 void TStartup::Shutdown()

@@ -55,6 +55,7 @@ public:
             *filter = ExportFilter;
         return ExportPath;
     }
+    QString FolderName(const QString &, const QString &) override { return {}; }
     int Exec(QDialog &dialog) override
     {
         dialog.show();

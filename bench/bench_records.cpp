@@ -176,6 +176,7 @@ public:
     std::optional<QString> InputBox(const QString &, const QString &, const QString &) override { return {}; }
     QString OpenFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString SaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
+    QString FolderName(const QString &, const QString &) override { return {}; }
     int Exec(QDialog &dialog) override
     {
         auto &search = static_cast<TfrmAdvancedSearch &>(dialog);

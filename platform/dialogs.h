@@ -34,6 +34,8 @@ public:
                                  QString *selectedFilter = nullptr) = 0;
     virtual QString SaveFileName(const QString &title, const QString &path, const QString &filter,
                                  QString *selectedFilter = nullptr) = 0;
+    // A chosen folder, or an empty text when the user cancelled.
+    virtual QString FolderName(const QString &title, const QString &folder) = 0;
     // Runs one of the program's own modal windows and answers its result code.
     virtual int Exec(QDialog &dialog) = 0;
     // The output of a printout: printer, preview or a file; nothing when cancelled.

@@ -87,6 +87,11 @@ QString TQtDialogs::SaveFileName(const QString &title, const QString &path, cons
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, path, filter, selectedFilter);
 }
 
+QString TQtDialogs::FolderName(const QString &title, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, folder);
+}
+
 int TQtDialogs::Exec(QDialog &dialog)
 {
     return dialog.exec();

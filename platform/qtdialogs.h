@@ -14,6 +14,7 @@ public:
                          QString *selectedFilter = nullptr) override;
     QString SaveFileName(const QString &title, const QString &path, const QString &filter,
                          QString *selectedFilter = nullptr) override;
+    QString FolderName(const QString &title, const QString &folder) override;
     int Exec(QDialog &dialog) override;
     std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) override;
     bool ShellOpen(const QString &path) override;

@@ -69,8 +69,15 @@ bool TBackupFolder::IsDue() const
 
 QString TBackupFolder::NewBackupPath(TBackupInfo::TMark mark) const
 {
-    return QDir(m_folder).filePath(QStringLiteral("%1 backup %2%3.kdb")
-                                       .arg(m_baseName, m_clock().toString(TimeFormat), MarkText(mark)));
+    // Two backups within one second take the next free second, so that neither replaces the other.
+    QDateTime written = m_clock();
+    QString path;
+    do {
+        path = QDir(m_folder).filePath(QStringLiteral("%1 backup %2%3.kdb")
+                                           .arg(m_baseName, written.toString(TimeFormat), MarkText(mark)));
+        written = written.addSecs(1);
+    } while (QFileInfo::exists(path));
+    return path;
 }
 
 QStringList TBackupFolder::Prune(const TBackupRetention &retention) const

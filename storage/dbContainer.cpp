@@ -44,13 +44,22 @@ QString TdmAccess::LockPath(const QString &databasePath)
     return databasePath + QStringLiteral(".lock");
 }
 
+namespace {
+int g_lockWaitMs = 0;
+}
+
+void TdmAccess::SetLockWait(int milliseconds)
+{
+    g_lockWaitMs = milliseconds;
+}
+
 bool TdmAccess::TakeLock()
 {
     m_lock = std::make_unique<QLockFile>(LockPath(m_report.path));
     // Only a lock whose program has died is stale, however old it is; such a
     // lock (a program that was killed) is removed and taken over.
     m_lock->setStaleLockTime(0);
-    if (m_lock->tryLock())
+    if (m_lock->tryLock(g_lockWaitMs))
         return true;
     // A folder that takes no lock file (read-only) does not stop the start:
     // the data file's own read-only warning tells the user what matters.

@@ -43,6 +43,10 @@ public:
     TdmAccess(const TdmAccess &) = delete;
     TdmAccess &operator=(const TdmAccess &) = delete;
 
+    // How long the next start waits for another program's lock: a copy
+    // started again by its predecessor waits while that one shuts down.
+    static void SetLockWait(int milliseconds);
+
     // The lock file beside a data file: "KAVRO.kdb.lock" for "KAVRO.kdb".
     static QString LockPath(const QString &databasePath);
 

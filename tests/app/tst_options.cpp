@@ -92,7 +92,7 @@ private Q_SLOTS:
         QStringList pages;
         for (int i = 0; i < ui->PageControl1->count(); ++i)
             pages << ui->PageControl1->tabText(i);
-        QCOMPARE(pages, QStringList({"General", "Client", "Document", "Security", "Web reference"}));
+        QCOMPARE(pages, QStringList({"General", "Client", "Document", "Security", "Backup", "Web reference"}));
         QCOMPARE(ui->spedtDefAge->value(), 7);
         QCOMPARE(ui->edtDatabase->text(), f.settings.DatabasePath);
         QCOMPARE(ui->memSignature->toPlainText(), QStringLiteral("Jane Doe\nTherapist"));

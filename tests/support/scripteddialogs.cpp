@@ -56,6 +56,12 @@ QString TScriptedDialogs::SaveFileName(const QString &title, const QString &path
     return TakeFileAnswer(selectedFilter);
 }
 
+QString TScriptedDialogs::FolderName(const QString &title, const QString &folder)
+{
+    Requests << TRequest{QStringLiteral("folder"), folder, title};
+    return FileAnswers.isEmpty() ? QString() : FileAnswers.takeFirst();
+}
+
 QString TScriptedDialogs::TakeFileAnswer(QString *selectedFilter)
 {
     if (!FilterAnswers.isEmpty()) {

@@ -16,7 +16,7 @@ class TScriptedDialogs : public IDialogs
 public:
     struct TRequest
     {
-        QString kind;   // "message", "input", "open", "save", "exec", "print", "shell"
+        QString kind;   // "message", "input", "open", "save", "folder", "exec", "print", "shell"
         QString text;   // message text, prompt, dialog object name or path
         QString title;
         TMsgIcon icon = TMsgIcon::Information;
@@ -51,6 +51,7 @@ public:
                          QString *selectedFilter = nullptr) override;
     QString SaveFileName(const QString &title, const QString &path, const QString &filter,
                          QString *selectedFilter = nullptr) override;
+    QString FolderName(const QString &title, const QString &folder) override;
     int Exec(QDialog &dialog) override;
     std::optional<TPrintOutput> ChoosePrintOutput(const QString &title) override;
     bool ShellOpen(const QString &path) override;
