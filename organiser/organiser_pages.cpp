@@ -12,6 +12,7 @@
 #include "note_editor.h"
 #include "recoveryentry.h"
 #include "recoveryfields.h"
+#include "recoverywriter.h"
 #include "reportrow.h"
 #include "storedlines.h"
 #include "task.h"
@@ -327,6 +328,8 @@ void TfrmOrganiser::EditNote(int id, const TRecoveryEntry *recovered)
         note.Load(id);
         editor.LoadNote(note);
     }
+    // The note editor keeps no snapshots of its own: the recovered entry is
+    // put back field by field and goes once the note is stored.
     if (recovered)
         RestoreFields(&editor, recovered->fields);
     if (Dialogs().Exec(editor) != QDialog::Accepted)
@@ -335,6 +338,8 @@ void TfrmOrganiser::EditNote(int id, const TRecoveryEntry *recovered)
         note.Update(editor.GetTitle(), editor.GetText(), editor.GetDate());
     else
         note.Insert(editor.GetTitle(), editor.GetText(), editor.GetDate());
+    if (TRecoveryWriter *writer = RecoveryWriter(); writer && recovered)
+        writer->Remove(recovered->id);
     RefreshNotes();
 }
 

@@ -488,6 +488,51 @@ private Q_SLOTS:
         QCOMPARE(f.Stored(editor.table, stored, editor.keptColumn).toString(), editor.keptValue);
         QVERIFY(f.Entries().isEmpty());
     }
+
+    // An organiser note's entry opens in the note editor on the notes page;
+    // "Ok" stores the note, or a new one when the note is gone, and ends the entry.
+    void aRecoveredOrganiserNoteOpensInTheNoteEditor_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("note kept") << false;
+        QTest::newRow("note deleted") << true;
+    }
+
+    void aRecoveredOrganiserNoteOpensInTheNoteEditor()
+    {
+        QFETCH(bool, deleted);
+        TFixture f;
+        f.db.conn.Execute(QStringLiteral("INSERT INTO onotes (\"desc\", \"date\", notes) VALUES ('Old', ?, 'Old text')"),
+                          {At(0)});
+        const int id = int(f.db.conn.LastInsertId());
+        if (deleted)
+            f.db.conn.Execute(QStringLiteral("DELETE FROM onotes WHERE id = ?"), {id});
+        TRecoveryEntry written;
+        written.id = TRecoveryStore::NewId();
+        written.kind = RecoveryKind::Note;
+        written.recordId = id;
+        written.caption = QStringLiteral("Supplier");
+        written.fields = {{QStringLiteral("edtTitle"), QStringLiteral("Supplier")}, {QStringLiteral("memNote"), Notes}};
+        TRecoveryStore(f.db.conn).Write(written);
+
+        f.Open();
+        QString shown;
+        f.dialogs.ExecHandlers << [&](QDialog &dialog) {
+            shown = LineText(dialog, QStringLiteral("edtTitle")) + u'|' + LineText(dialog, QStringLiteral("memNote"));
+            dialog.findChild<QPushButton *>(QStringLiteral("btnOk"))->click();
+            return dialog.result();
+        };
+        f.frame->OpenRecovered(f.OnlyEntry());
+        QCOMPARE(f.frame->CurrentPage(), int(TfrmOrganiser::pgNotes));
+        QCOMPARE(shown, QStringLiteral("Supplier|") + Notes);
+        QCOMPARE(RowCount(f.db.conn, QStringLiteral("onotes")), 1);
+        const int stored = LastId(f.db.conn, QStringLiteral("onotes"));
+        QCOMPARE(stored == id, !deleted);
+        QCOMPARE(f.Stored(QStringLiteral("onotes"), stored, QStringLiteral("desc")).toString(), QStringLiteral("Supplier"));
+        QCOMPARE(f.Stored(QStringLiteral("onotes"), stored, QStringLiteral("notes")).toString(),
+                 QStringLiteral("Line one\r\nLine two"));
+        QVERIFY(f.Entries().isEmpty());
+    }
 };
 
 KAVRO_TEST_MAIN_WITH_CHILD(TestOrganiserRecovery, TypeIntoDayBox)
