@@ -306,6 +306,49 @@ private Q_SLOTS:
         QVERIFY(f.Entries().isEmpty());
     }
 
+    // However a typed box ends, stored or emptied, its entry goes with it.
+    void anEndedBoxLeavesNoEntry_data()
+    {
+        QTest::addColumn<bool>("emptied");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("stored");
+        const QStringList note {QStringLiteral("Note 09:00-10:00")};
+        QTest::newRow("left with Tab") << false << QStringLiteral("tab") << note;
+        QTest::newRow("another day chosen") << false << QStringLiteral("day") << note;
+        QTest::newRow("program closing") << false << QStringLiteral("close") << note;
+        QTest::newRow("emptied again") << true << QStringLiteral("tab") << QStringList();
+    }
+
+    void anEndedBoxLeavesNoEntry()
+    {
+        QFETCH(bool, emptied);
+        QFETCH(QString, end);
+        QFETCH(QStringList, stored);
+        TFixture f;
+        f.Open();
+        f.frame->ShowPage(TfrmOrganiser::pgCalendar);
+        f.frame->SetCalendarDate(Day);
+        auto *box = f.frame->findChild<TTimeSlotEdit *>(NineOClock);
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(box, QStringLiteral("Note"));
+        if (emptied) {
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Delete);
+        }
+        SnapshotNow(*f.frame->fmeCalendarTimeSlots1());
+        QCOMPARE(f.Entries().size(), 1);
+
+        if (end == u"tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (end == u"day")
+            f.frame->SetCalendarDate(Day.addDays(1));
+        else
+            f.frame->StoreFocusedSlot();
+        QCOMPARE(Appointments(f.db.conn), stored);
+        QVERIFY(f.Entries().isEmpty());
+        QVERIFY(!f.frame->fmeCalendarTimeSlots1()->UnstoredBox());
+    }
+
     // A box's entry follows its appointment to the box it shows on, or a free
     // box of its hour when the appointment is gone or the hour was taken.
     void aRecoveredBoxFindsItsPlace_data()
