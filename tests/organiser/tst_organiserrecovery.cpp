@@ -152,6 +152,7 @@ struct TEditorKind
     QString control;
     QString column;
     QString okButton;
+    QString cancelButton;
     // A column the typing leaves alone, with the value the row was made with.
     QString keptColumn;
     QString keptValue;
@@ -161,12 +162,13 @@ TEditorKind EditorKind(const QString &kind)
 {
     if (kind == RecoveryKind::Appointment)
         return {kind, QStringLiteral("ocalendar"), QStringLiteral("edtSubject"), QStringLiteral("subject"),
-                QStringLiteral("btnOk"), QStringLiteral("clientid"), QStringLiteral("5")};
+                QStringLiteral("btnOk"), QStringLiteral("btnCancel"), QStringLiteral("clientid"), QStringLiteral("5")};
     if (kind == RecoveryKind::Task)
         return {kind, QStringLiteral("otodo"), QStringLiteral("edtTask"), QStringLiteral("desc"),
-                QStringLiteral("btnOk"), QStringLiteral("priority"), QStringLiteral("High")};
+                QStringLiteral("btnOk"), QStringLiteral("btnCancel"), QStringLiteral("priority"), QStringLiteral("High")};
     return {kind, QStringLiteral("ocontacts"), QStringLiteral("ledtLastName"), QStringLiteral("Lastname"),
-            QStringLiteral("btnNewClient"), QStringLiteral("Firstname"), QStringLiteral("Ana")};
+            QStringLiteral("btnNewClient"), QStringLiteral("btnEditClient"), QStringLiteral("Firstname"),
+            QStringLiteral("Ana")};
 }
 
 int AddRow(TFixture &f, const TEditorKind &editor, const QString &text)
@@ -452,9 +454,7 @@ private Q_SLOTS:
             TypeInto(dialog, editor.control, QStringLiteral("Typed"));
             SnapshotNow(dialog);
             f.dialogs.MessageAnswers = {TMsgAnswer::No, TMsgAnswer::Yes};
-            dialog.findChild<QPushButton *>(editor.kind == RecoveryKind::Contact ? QStringLiteral("btnEditClient")
-                                                                                 : QStringLiteral("btnCancel"))
-                ->click();
+            dialog.findChild<QPushButton *>(editor.cancelButton)->click();
             closedAfterNo = int(closed.size());
             entriesAfterNo = int(f.Entries().size());
             QTest::keyClick(&dialog, Qt::Key_Escape);
