@@ -2,6 +2,7 @@
 #include "ui_calendar_editor.h"
 
 #include "dialogs.h"
+#include "editor_recovery.h"
 #include "errors.h"
 #include "guardedconnect.h"
 #include "printjob.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int SubjectLimit = 100;
 constexpr int ClientLimit = 50;
+// The linked client record among the recovered values: no control shows it.
+const QString LinkedClientField = QStringLiteral("linkedClientId");
 
 // A time of day on the 24-hour clock as typed: hours and minutes with a
 // colon between, seconds optional, one or two digits each.
@@ -91,6 +94,14 @@ TfrmCalendarEditor::TfrmCalendarEditor(const TCalendarSlot &slot, QWidget *paren
     m_ui->cmbStartTime->addItems(quarters);
     m_ui->cmbEndTime->addItems(quarters);
 
+    m_recovery = new TEditorRecovery(*this, [this] {
+        TRecoveryEntry entry;
+        entry.kind = RecoveryKind::Appointment;
+        entry.recordId = std::max(AppointmentId, 0);
+        entry.caption = m_ui->edtSubject->text();
+        entry.fields.insert(LinkedClientField, m_clientId);
+        return entry;
+    });
     LoadFrom(slot);
     m_ui->edtSubject->setFocus();
 
@@ -114,6 +125,37 @@ void TfrmCalendarEditor::LoadFrom(const TCalendarSlot &slot)
     SetTimeText(m_ui->cmbStartTime, slot.startdate);
     SetTimeText(m_ui->cmbEndTime, slot.enddate);
     m_ui->memNotes->setPlainText(FromStoredLines(slot.notes));
+    m_recovery->Loaded();
+}
+
+void TfrmCalendarEditor::Restore(const TRecoveryEntry &entry)
+{
+    // A recovered text shows whole, as a stored one does.
+    m_subjectLimit->SetSuspended(true);
+    m_clientLimit->SetSuspended(true);
+    m_recovery->Restore(entry);
+    m_subjectLimit->SetSuspended(false);
+    m_clientLimit->SetSuspended(false);
+    m_ui->edtSubject->setCursorPosition(0);
+    m_ui->edtClient->setCursorPosition(0);
+    m_clientId = entry.fields.value(LinkedClientField, m_clientId).toInt();
+}
+
+QDate TfrmCalendarEditor::RecoveredDay(const TRecoveryEntry &entry)
+{
+    // The field of the start date picker.
+    return entry.fields.value(QStringLiteral("dtStartDate")).toDate();
+}
+
+void TfrmCalendarEditor::Stored()
+{
+    m_recovery->Stored();
+}
+
+void TfrmCalendarEditor::reject()
+{
+    if (m_recovery->MayDiscard())
+        QDialog::reject();
 }
 
 void TfrmCalendarEditor::SaveTo(TCalendarSlot &slot) const

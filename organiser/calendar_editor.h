@@ -6,8 +6,10 @@
 #include <memory>
 
 namespace Ui { class TfrmCalendarEditor; }
+class TEditorRecovery;
 class TPrintJob;
 class TTypingLimit;
+struct TRecoveryEntry;
 
 // Edits and prints one appointment. It never touches the database: the
 // caller reads the values back with SaveTo after "Ok" and stores, updates or
@@ -27,6 +29,13 @@ public:
     // its reminder fields stay as they were. Throws EKavroError naming a time
     // box's text that is no time of day.
     void SaveTo(TCalendarSlot &slot) const;
+    // Shows a recovered appointment's values as typed and not yet stored;
+    // AppointmentId stays as loaded.
+    void Restore(const TRecoveryEntry &entry);
+    // The start date of a recovered appointment; invalid when the entry lacks it.
+    static QDate RecoveredDay(const TRecoveryEntry &entry);
+    // The caller stored (or deleted) the appointment: the snapshot of the typed work goes.
+    void Stored();
 
     int AppointmentId = -1;
 
@@ -34,6 +43,9 @@ public:
     void PrintAppointment();
     // The printout of the values shown, ready to run.
     TPrintJob AppointmentPrintJob() const;
+
+    // Cancel, Escape and closing ask before typed changes are thrown away.
+    void reject() override;
 
 private:
     void btnOkClick();
@@ -46,4 +58,5 @@ private:
     // The client record the appointment is linked to; kept with the client's
     // name and handed back unchanged.
     int m_clientId = 0;
+    TEditorRecovery *m_recovery = nullptr;
 };

@@ -2,11 +2,14 @@
 
 #include "calendar_editor.h"
 #include "dialogs.h"
+#include "recoveryentry.h"
+#include "recoverysnapshots.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace {
@@ -18,6 +21,14 @@ const QColor FocusColour(166, 202, 240);
 
 constexpr double OneHour = 1.0 / 24;
 constexpr double OneSecond = 1.0 / 86400;
+
+// How much of a box's text the list of recovered work shows.
+constexpr int CaptionWords = 8;
+
+// The names of a box's values in its recovery entry.
+const QString TextField = QStringLiteral("text");
+const QString DayField = QStringLiteral("day");
+const QString HourField = QStringLiteral("hour");
 
 void Paint(QLineEdit *box, bool focused)
 {
@@ -33,6 +44,12 @@ QString HourText(int row)
     return QStringLiteral("%1:00").arg(row - 1, 2, 10, QLatin1Char('0'));
 }
 
+QString FirstWords(const QString &text, int count)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return text.split(spaces, Qt::SkipEmptyParts).mid(0, count).join(u' ');
+}
+
 } // namespace
 
 TTimeSlotEdit::TTimeSlotEdit(TfmeCalendarTimeSlots &frame, int row, QWidget *parent)
@@ -43,6 +60,8 @@ TTimeSlotEdit::TTimeSlotEdit(TfmeCalendarTimeSlots &frame, int row, QWidget *par
     setFrame(false);
     setAutoFillBackground(true);
     setAccessibleName(HourText(row));
+    // Typing only: texts the layout sets are stored already.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_frame.TimeSlotEdited(this); });
 }
 
 void TTimeSlotEdit::focusInEvent(QFocusEvent *event)
@@ -71,6 +90,7 @@ TfmeCalendarTimeSlots::TfmeCalendarTimeSlots(TConnection &conn, QWidget *parent)
     : QScrollArea(parent)
     , m_calendar(conn)
     , m_content(new QWidget)
+    , m_recovery(new TRecoverySnapshots(this, [this] { return TypedBoxEntry(); }))
 {
     setObjectName(QStringLiteral("fmeCalendarTimeSlots"));
     setFrameShape(QFrame::NoFrame);
@@ -196,7 +216,6 @@ void TfmeCalendarTimeSlots::LayOutRows(const THourBuckets &buckets)
     m_content->setUpdatesEnabled(false);
     auto endUpdates = qScopeGuard([this] { m_content->setUpdatesEnabled(true); });
     const int width = BoxWidth();
-    int y = FirstTop;
     for (int row = 1; row <= Rows; ++row) {
         const std::vector<int> &bucket = buckets[row - 1];
         TTimeSlotEdit *box = m_boxes[row - 1];
@@ -222,12 +241,39 @@ void TfmeCalendarTimeSlots::LayOutRows(const THourBuckets &buckets)
             extra->clear();
         }
         m_extrasShown[row - 1] = extras;
+    }
+    PlacePanels();
+}
 
-        const int height = (extras + 1) * RowHeight;
+void TfmeCalendarTimeSlots::PlacePanels()
+{
+    int y = FirstTop;
+    for (int row = 1; row <= Rows; ++row) {
+        const int height = (m_extrasShown[row - 1] + 1) * RowHeight;
         m_panels[row - 1]->setGeometry(0, y, m_content->width(), height);
         y += height;
     }
     m_content->setMinimumHeight(y);
+}
+
+TTimeSlotEdit *TfmeCalendarTimeSlots::FreeBox(int row)
+{
+    TTimeSlotEdit *first = m_boxes[row - 1];
+    if (first->Tag == -1)
+        return first;
+    for (int k = 1; k <= m_extrasShown[row - 1]; ++k) {
+        if (m_extraBoxes[row - 1][k - 1]->Tag == -1)
+            return m_extraBoxes[row - 1][k - 1];
+    }
+    // Until the next layout, which drops it again when nothing was stored from it.
+    const int k = ++m_extrasShown[row - 1];
+    TTimeSlotEdit *extra = ExtraBox(row, k);
+    extra->Tag = -1;
+    extra->clear();
+    extra->setGeometry(BoxLeft, k * RowHeight, BoxWidth(), BoxHeight);
+    extra->show();
+    PlacePanels();
+    return extra;
 }
 
 TTimeSlotEdit *TfmeCalendarTimeSlots::FocusedBox() const
@@ -281,12 +327,37 @@ void TfmeCalendarTimeSlots::TimeSlotExit(TTimeSlotEdit *box)
     Commit(box);
 }
 
+void TfmeCalendarTimeSlots::TimeSlotEdited(TTimeSlotEdit *box)
+{
+    // One box is typed in at a time: leaving a box stores it before the next one takes keys.
+    m_typedBox = box;
+    m_recovery->Changed();
+}
+
+TRecoveryEntry TfmeCalendarTimeSlots::TypedBoxEntry() const
+{
+    TRecoveryEntry entry;
+    entry.kind = RecoveryKind::DayBox;
+    if (!m_typedBox)
+        return entry;
+    const QString text = m_typedBox->text();
+    if (m_typedBox->Tag >= 0)
+        entry.recordId = std::max(m_calendar.Slots[m_typedBox->Tag].id, 0);
+    entry.caption = FirstWords(text, CaptionWords);
+    entry.fields = {{TextField, text},
+                    {DayField, SerialToDate(m_shownDate)},
+                    {HourField, m_typedBox->Row - 1}};
+    return entry;
+}
+
 void TfmeCalendarTimeSlots::Commit(TTimeSlotEdit *box)
 {
     Paint(box, false);
     // An empty box without an appointment changes nothing.
-    if (box->text().isEmpty() && box->Tag == -1)
+    if (box->text().isEmpty() && box->Tag == -1) {
+        ForgetTyped(box);
         return;
+    }
     // The tag changes only once the database took the change.
     if (box->text().isEmpty()) {
         if (box->Tag >= 0)
@@ -304,7 +375,17 @@ void TfmeCalendarTimeSlots::Commit(TTimeSlotEdit *box)
         slot.id = m_calendar.Update(slot);
         m_calendar.Slots[box->Tag] = slot;
     }
+    // Stored: its typed text needs no snapshot. A failed store (thrown above) keeps it.
+    ForgetTyped(box);
     TodayChanged();
+}
+
+void TfmeCalendarTimeSlots::ForgetTyped(const TTimeSlotEdit *box)
+{
+    if (box != m_typedBox)
+        return;
+    m_recovery->Forget();
+    m_typedBox = nullptr;
 }
 
 void TfmeCalendarTimeSlots::TimeSlotDblClick(TTimeSlotEdit *box)
@@ -312,9 +393,25 @@ void TfmeCalendarTimeSlots::TimeSlotDblClick(TTimeSlotEdit *box)
     // What was typed is stored first, so the editor opens on it.
     if (!box->text().isEmpty())
         Commit(box);
-    TCalendarSlot slot = box->Tag == -1 ? NewAppointment(box) : m_calendar.Slots[box->Tag];
-
+    const TCalendarSlot slot = box->Tag == -1 ? NewAppointment(box) : m_calendar.Slots[box->Tag];
     TfrmCalendarEditor editor(slot, window());
+    RunEditor(editor, slot);
+}
+
+void TfmeCalendarTimeSlots::EditRecovered(const TRecoveryEntry &entry)
+{
+    // The appointment as stored now, for what the editor does not show
+    // (its reminder); one deleted meanwhile is stored as a new row.
+    TCalendarSlot slot;
+    if (entry.recordId > 0)
+        m_calendar.LoadById(int(entry.recordId), slot);
+    TfrmCalendarEditor editor(slot, window());
+    editor.Restore(entry);
+    RunEditor(editor, slot);
+}
+
+void TfmeCalendarTimeSlots::RunEditor(TfrmCalendarEditor &editor, TCalendarSlot slot)
+{
     if (Dialogs().Exec(editor) == QDialog::Accepted) {
         editor.SaveTo(slot);
         if (slot.subject.isEmpty()) {
@@ -326,7 +423,35 @@ void TfmeCalendarTimeSlots::TimeSlotDblClick(TTimeSlotEdit *box)
         } else {
             m_calendar.Update(slot);
         }
+        editor.Stored();
         ShowDay(m_shownDate);
     }
     TodayChanged();
+}
+
+QDate TfmeCalendarTimeSlots::RecoveredDay(const TRecoveryEntry &entry)
+{
+    return entry.fields.value(DayField).toDate();
+}
+
+void TfmeCalendarTimeSlots::RestoreBox(const TRecoveryEntry &entry)
+{
+    const int row = std::clamp(entry.fields.value(HourField).toInt() + 1, 1, Rows);
+    // The box of its appointment in that hour; the appointment may have moved or gone.
+    TTimeSlotEdit *box = nullptr;
+    if (entry.recordId > 0) {
+        QList<TTimeSlotEdit *> boxes {m_boxes[row - 1]};
+        for (int k = 1; k <= m_extrasShown[row - 1]; ++k)
+            boxes << m_extraBoxes[row - 1][k - 1];
+        for (TTimeSlotEdit *candidate : boxes) {
+            if (candidate->Tag >= 0 && m_calendar.Slots[candidate->Tag].id == entry.recordId)
+                box = candidate;
+        }
+    }
+    if (!box)
+        box = FreeBox(row);
+    box->setFocus(Qt::OtherFocusReason);
+    box->setText(entry.fields.value(TextField).toString());
+    m_typedBox = box;
+    m_recovery->Resume(entry.id);
 }

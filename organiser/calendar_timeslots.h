@@ -9,6 +9,9 @@
 #include <vector>
 
 class TfmeCalendarTimeSlots;
+class TfrmCalendarEditor;
+class TRecoverySnapshots;
+struct TRecoveryEntry;
 
 // One box of the day view. Its Tag is the index of the appointment it shows
 // in the view's Slots, or -1; Row is its row, 1 for "00:00" to 24 for "23:00".
@@ -51,6 +54,17 @@ public:
     TDateTime ShownDate() const { return m_shownDate; }
     // Stores the box that has the focus, as leaving it would; nothing when no box has it.
     void CommitFocused();
+    // Puts a recovered box's text back on the shown day: into the box of its
+    // appointment in its hour, or a free box of that hour when the
+    // appointment is gone. The box gets the focus; the text is not stored
+    // until the box is left.
+    void RestoreBox(const TRecoveryEntry &entry);
+    // The day a recovered box was typed on; invalid when the entry lacks it.
+    static QDate RecoveredDay(const TRecoveryEntry &entry);
+    // Opens the appointment editor on a recovered appointment and stores what it returns.
+    void EditRecovered(const TRecoveryEntry &entry);
+    // The box whose typed text is not stored yet; none once it is stored.
+    TTimeSlotEdit *UnstoredBox() const { return m_typedBox; }
 
     // Called after each change while the shown day is today; may be unset.
     std::function<void()> OnTodayChanged;
@@ -60,6 +74,7 @@ public:
     void TimeSlotEnter(TTimeSlotEdit *box);
     void TimeSlotExit(TTimeSlotEdit *box);
     void TimeSlotDblClick(TTimeSlotEdit *box);
+    void TimeSlotEdited(TTimeSlotEdit *box);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -70,6 +85,15 @@ private:
 
     THourBuckets HourBuckets() const;
     void LayOutRows(const THourBuckets &buckets);
+    // Moves the row panels under each other, each as high as its boxes need.
+    void PlacePanels();
+    // The first box of a row without an appointment, made below the others when there is none.
+    TTimeSlotEdit *FreeBox(int row);
+    // Runs the editor on `slot` and stores what it returns.
+    void RunEditor(TfrmCalendarEditor &editor, TCalendarSlot slot);
+    TRecoveryEntry TypedBoxEntry() const;
+    // The box was stored or emptied: its typed text needs no snapshot.
+    void ForgetTyped(const TTimeSlotEdit *box);
     // The start of a box's hour on the shown day.
     TDateTime SlotTime(const TTimeSlotEdit *box) const;
     TCalendarSlot NewAppointment(const TTimeSlotEdit *box) const;
@@ -92,4 +116,6 @@ private:
     std::array<int, Rows> m_extrasShown {};
     // While boxes are laid out, focus moving between them stores nothing.
     bool m_layingOut = false;
+    TRecoverySnapshots *m_recovery;
+    TTimeSlotEdit *m_typedBox = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "contact.h"
 #include "datetime.h"
 #include "dialogs.h"
+#include "editor_recovery.h"
 #include "guardedconnect.h"
 #include "programfolder.h"
 #include "reportproject.h"
@@ -18,6 +19,13 @@ TfrmContactEditor::TfrmContactEditor(QWidget *parent)
     setFixedSize(minimumSizeHint().expandedTo(size()));
     m_ui->dtDOB->setDate(QDate::currentDate());
     m_ui->ledtFirstName->setFocus();
+    m_recovery = new TEditorRecovery(*this, [this] {
+        TRecoveryEntry entry;
+        entry.kind = RecoveryKind::Contact;
+        entry.recordId = m_contactId;
+        entry.caption = (m_ui->ledtFirstName->text().trimmed() + u' ' + m_ui->ledtLastName->text().trimmed()).trimmed();
+        return entry;
+    });
     GuardedConnect(m_ui->btnNewClient, &QPushButton::clicked, this, &TfrmContactEditor::btnNewClientClick);
     GuardedConnect(m_ui->btnEditClient, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmContactEditor::btnPrintClick);
@@ -39,6 +47,24 @@ void TfrmContactEditor::LoadFrom(const TContact &contact)
     m_ui->ledtFax->setText(contact.Fax);
     m_ui->ledtEmail->setText(contact.Email);
     m_ui->memNotes->setPlainText(FromStoredLines(contact.Notes));
+    m_contactId = contact.Id;
+    m_recovery->Loaded();
+}
+
+void TfrmContactEditor::Restore(const TRecoveryEntry &entry)
+{
+    m_recovery->Restore(entry);
+}
+
+void TfrmContactEditor::Stored()
+{
+    m_recovery->Stored();
+}
+
+void TfrmContactEditor::reject()
+{
+    if (m_recovery->MayDiscard())
+        QDialog::reject();
 }
 
 void TfrmContactEditor::SaveTo(TContact &contact) const

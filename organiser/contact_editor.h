@@ -5,6 +5,8 @@
 
 namespace Ui { class TfrmContactEditor; }
 class TContact;
+class TEditorRecovery;
+struct TRecoveryEntry;
 struct TReportData;
 
 // Writes, edits and prints one contact. Created for each use; the caller
@@ -19,6 +21,10 @@ public:
     Ui::TfrmContactEditor *ui() const { return m_ui.get(); }
 
     void LoadFrom(const TContact &contact);
+    // Shows a recovered contact's values as typed and not yet stored.
+    void Restore(const TRecoveryEntry &entry);
+    // The caller stored the values: the snapshot of the typed work goes.
+    void Stored();
     // Sets the ten fields of the contact from the controls; its Id stays.
     void SaveTo(TContact &contact) const;
 
@@ -27,8 +33,14 @@ public:
     // The values the printout hands the report, as shown, saved or not.
     TReportData ReportData() const;
 
+    // Cancel, Escape and closing ask before typed changes are thrown away.
+    void reject() override;
+
 private:
     void btnNewClientClick();
 
     std::unique_ptr<Ui::TfrmContactEditor> m_ui;
+    // The row shown; 0 for a new contact.
+    int m_contactId = 0;
+    TEditorRecovery *m_recovery = nullptr;
 };

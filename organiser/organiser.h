@@ -94,7 +94,14 @@ private:
     void rvsCalendarDayPrint(TReportCanvas &canvas);
     // The id of the list's selected row, or a message that none is selected.
     static std::optional<int> SelectedId(const TReportList &list);
-    void EditTask(int id);
+    // Open the editor on the row of `id` (0 for a new one), with recovered
+    // values shown over it where given, and store what it returns.
+    void EditTask(int id, const TRecoveryEntry *recovered = nullptr);
+    void EditContact(int id, const TRecoveryEntry *recovered = nullptr);
+    void EditNote(int id, const TRecoveryEntry *recovered = nullptr);
+    // The id when the table still has that row, else 0: a recovered row
+    // deleted meanwhile is stored anew.
+    int ExistingRow(const QString &table, qint64 id);
 
     std::unique_ptr<Ui::TfrmOrganiser> m_ui;
     TConnection &m_conn;

@@ -10,6 +10,9 @@
 #include "guardedconnect.h"
 #include "note.h"
 #include "note_editor.h"
+#include "recoveryentry.h"
+#include "recoveryfields.h"
+#include "recoverywriter.h"
 #include "reportrow.h"
 #include "storedlines.h"
 #include "task.h"
@@ -128,28 +131,33 @@ void TfrmOrganiser::btnContactClearClick()
 
 void TfrmOrganiser::btnNewContactClick()
 {
-    TfrmContactEditor editor(this);
-    if (Dialogs().Exec(editor) != QDialog::Accepted)
-        return;
-    TContact contact(m_conn);
-    editor.SaveTo(contact);
-    contact.Insert();
-    RefreshContacts(QString());
+    EditContact(0);
 }
 
 void TfrmOrganiser::btnEditContactClick()
 {
-    const std::optional<int> id = SelectedId(*m_ui->lvContacts);
-    if (!id)
-        return;
+    if (const std::optional<int> id = SelectedId(*m_ui->lvContacts))
+        EditContact(*id);
+}
+
+void TfrmOrganiser::EditContact(int id, const TRecoveryEntry *recovered)
+{
     TContact contact(m_conn);
-    contact.Load(*id);
     TfrmContactEditor editor(this);
-    editor.LoadFrom(contact);
+    if (id != 0) {
+        contact.Load(id);
+        editor.LoadFrom(contact);
+    }
+    if (recovered)
+        editor.Restore(*recovered);
     if (Dialogs().Exec(editor) != QDialog::Accepted)
         return;
     editor.SaveTo(contact);
-    contact.Update();
+    if (id != 0)
+        contact.Update();
+    else
+        contact.Insert();
+    editor.Stored();
     RefreshContacts(QString());
 }
 
@@ -216,22 +224,26 @@ void TfrmOrganiser::cmbShowTasksChange()
 
 void TfrmOrganiser::btnNewToDoItemClick()
 {
-    TfrmTaskEditor editor(this);
-    if (Dialogs().Exec(editor) != QDialog::Accepted)
-        return;
-    TTask(m_conn).Insert(editor.Priority(), editor.TaskText(), editor.Completed(), editor.DueDate(), editor.Notes());
-    RefreshTasks();
+    EditTask(0);
 }
 
-void TfrmOrganiser::EditTask(int id)
+void TfrmOrganiser::EditTask(int id, const TRecoveryEntry *recovered)
 {
     TTask task(m_conn);
-    task.Load(id);
     TfrmTaskEditor editor(this);
-    editor.LoadFrom(task);
+    if (id != 0) {
+        task.Load(id);
+        editor.LoadFrom(task);
+    }
+    if (recovered)
+        editor.Restore(*recovered);
     if (Dialogs().Exec(editor) != QDialog::Accepted)
         return;
-    task.Update(editor.Priority(), editor.TaskText(), editor.Completed(), editor.DueDate(), editor.Notes());
+    if (id != 0)
+        task.Update(editor.Priority(), editor.TaskText(), editor.Completed(), editor.DueDate(), editor.Notes());
+    else
+        TTask(m_conn).Insert(editor.Priority(), editor.TaskText(), editor.Completed(), editor.DueDate(), editor.Notes());
+    editor.Stored();
     RefreshTasks();
 }
 
@@ -298,26 +310,36 @@ void TfrmOrganiser::lvNotesClick()
 
 void TfrmOrganiser::btnNewNoteClick()
 {
-    TfrmNoteEditor editor(this);
-    if (Dialogs().Exec(editor) != QDialog::Accepted)
-        return;
-    // Client id 0: the organiser's own notes.
-    TNote(m_conn, 0).Insert(editor.GetTitle(), editor.GetText(), editor.GetDate());
-    RefreshNotes();
+    EditNote(0);
 }
 
 void TfrmOrganiser::btnEditNoteClick()
 {
-    const std::optional<int> id = SelectedId(*m_ui->lvNotes);
-    if (!id)
-        return;
+    if (const std::optional<int> id = SelectedId(*m_ui->lvNotes))
+        EditNote(*id);
+}
+
+void TfrmOrganiser::EditNote(int id, const TRecoveryEntry *recovered)
+{
+    // Client id 0: the organiser's own notes.
     TNote note(m_conn, 0);
-    note.Load(*id);
     TfrmNoteEditor editor(this);
-    editor.LoadNote(note);
+    if (id != 0) {
+        note.Load(id);
+        editor.LoadNote(note);
+    }
+    // The note editor keeps no snapshots of its own: the recovered entry is
+    // put back field by field and goes once the note is stored.
+    if (recovered)
+        RestoreFields(&editor, recovered->fields);
     if (Dialogs().Exec(editor) != QDialog::Accepted)
         return;
-    note.Update(editor.GetTitle(), editor.GetText(), editor.GetDate());
+    if (id != 0)
+        note.Update(editor.GetTitle(), editor.GetText(), editor.GetDate());
+    else
+        note.Insert(editor.GetTitle(), editor.GetText(), editor.GetDate());
+    if (TRecoveryWriter *writer = RecoveryWriter(); writer && recovered)
+        writer->Remove(recovered->id);
     RefreshNotes();
 }
 

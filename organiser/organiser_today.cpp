@@ -94,6 +94,7 @@ void TfrmOrganiser::lvTodayCalendarDblClick()
     } else {
         m_calendar.Update(slot);
     }
+    editor.Stored();
     RefreshTodayAppointments();
     if (m_ui->mcCalendar->selectedDate() == QDate::currentDate())
         mcCalendarClick();

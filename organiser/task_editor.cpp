@@ -2,6 +2,7 @@
 #include "ui_task_editor.h"
 
 #include "dialogs.h"
+#include "editor_recovery.h"
 #include "guardedconnect.h"
 #include "printjob.h"
 #include "reportcanvas.h"
@@ -32,6 +33,13 @@ TfrmTaskEditor::TfrmTaskEditor(QWidget *parent)
     m_ui->dtDueDate->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
     m_ui->cmbPriority->setCurrentIndex(0);
     m_ui->edtTask->setFocus();
+    m_recovery = new TEditorRecovery(*this, [this] {
+        TRecoveryEntry entry;
+        entry.kind = RecoveryKind::Task;
+        entry.recordId = m_taskId;
+        entry.caption = TaskText();
+        return entry;
+    });
     GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmTaskEditor::btnOkClick);
     GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmTaskEditor::btnPrintClick);
@@ -50,6 +58,25 @@ void TfrmTaskEditor::LoadFrom(const TTask &task)
     m_ui->cmbPriority->setCurrentIndex(qMax(priority, 0));
     m_ui->dtDueDate->setDateTime(SerialToDateTime(task.date));
     m_ui->chkCompleted->setChecked(task.completed);
+    m_taskId = task.Id;
+    m_recovery->Loaded();
+}
+
+void TfrmTaskEditor::Restore(const TRecoveryEntry &entry)
+{
+    m_recovery->Restore(entry);
+    m_ui->edtTask->setCursorPosition(0);
+}
+
+void TfrmTaskEditor::Stored()
+{
+    m_recovery->Stored();
+}
+
+void TfrmTaskEditor::reject()
+{
+    if (m_recovery->MayDiscard())
+        QDialog::reject();
 }
 
 QString TfrmTaskEditor::Priority() const

@@ -6,8 +6,10 @@
 #include <memory>
 
 namespace Ui { class TfrmTaskEditor; }
+class TEditorRecovery;
 class TTask;
 class TPrintJob;
+struct TRecoveryEntry;
 
 // Writes, edits and prints one task. Created for each use; the caller reads
 // the values back after "Ok" and stores them.
@@ -21,6 +23,10 @@ public:
     Ui::TfrmTaskEditor *ui() const { return m_ui.get(); }
 
     void LoadFrom(const TTask &task);
+    // Shows a recovered task's values as typed and not yet stored.
+    void Restore(const TRecoveryEntry &entry);
+    // The caller stored the values: the snapshot of the typed work goes.
+    void Stored();
 
     QString Priority() const;
     QString TaskText() const;
@@ -35,8 +41,14 @@ public:
     // The printout of the task shown, ready to run.
     TPrintJob TaskPrintJob() const;
 
+    // Cancel, Escape and closing ask before typed changes are thrown away.
+    void reject() override;
+
 private:
     void btnOkClick();
 
     std::unique_ptr<Ui::TfrmTaskEditor> m_ui;
+    // The row shown; 0 for a new task.
+    int m_taskId = 0;
+    TEditorRecovery *m_recovery = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "recoveryfields.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QWidget>
@@ -38,6 +39,9 @@ QList<QPair<QWidget *, QMetaProperty>> ValueControls(const QWidget *form, const 
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || except.contains(widget))
             continue;
         if (const auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->isCheckable())
+            continue;
+        // A plain group box only frames its controls; its "checked" would hide them.
+        if (const auto *group = qobject_cast<QGroupBox *>(widget); group && !group->isCheckable())
             continue;
         const QMetaProperty property = widget->metaObject()->userProperty();
         if (!property.isValid() || !property.isWritable())

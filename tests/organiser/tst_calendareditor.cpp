@@ -1,5 +1,6 @@
 #include "calendar_editor.h"
 #include "dialogs.h"
+#include "editor_recovery.h"
 #include "pdftext.h"
 #include "printjob.h"
 #include "scripteddialogs.h"
@@ -281,7 +282,9 @@ private Q_SLOTS:
         editor.ui()->btnCancel->click();
         QVERIFY(!editor.isVisible());
         QCOMPARE(editor.result(), int(QDialog::Rejected));
-        QVERIFY(dialogs.Messages().isEmpty());
+        // No word on the empty subject; only the question before the typed change goes (answered Yes).
+        QCOMPARE(dialogs.Messages().size(), 1);
+        QCOMPARE(dialogs.Messages().first().text, DiscardTypedQuestion);
     }
 
     // "Delete" closes with "Ok" and an empty subject, without asking.

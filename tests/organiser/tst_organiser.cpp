@@ -1,6 +1,7 @@
 #include "calendar_editor.h"
 #include "calendar_timeslots.h"
 #include "datetime.h"
+#include "editor_recovery.h"
 #include "organiser.h"
 #include "pdftext.h"
 #include "printjob.h"
@@ -388,7 +389,11 @@ private Q_SLOTS:
         QCOMPARE(storedSubjects, stored);
         QCOMPARE(f.TodaySubjects(), listed);
         QCOMPARE(f.Box(10)->text(), dayView);
-        QVERIFY(f.dialogs.Messages().isEmpty());
+        // Cancel after typing asks before the typed subject goes; the scripted answer is Yes.
+        QStringList asked;
+        for (const TScriptedDialogs::TRequest &message : f.dialogs.Messages())
+            asked << message.text;
+        QCOMPARE(asked, button == u"btnCancel" ? QStringList{DiscardTypedQuestion} : QStringList());
     }
 
     // Another day shown while a box holds typed text: the text is stored for
