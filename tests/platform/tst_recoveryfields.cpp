@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -20,7 +21,9 @@ struct TForm
 {
     QWidget form;
     TLabeledEdit *title = new TLabeledEdit(&form);
-    QPlainTextEdit *memo = new QPlainTextEdit(&form);
+    // A frame around a control is no value of its own.
+    QGroupBox *group = new QGroupBox(&form);
+    QPlainTextEdit *memo = new QPlainTextEdit(group);
     TDateEdit *date = new TDateEdit(&form);
     QTimeEdit *time = new QTimeEdit(&form);
     QCheckBox *done = new QCheckBox(&form);
@@ -32,6 +35,7 @@ struct TForm
     TForm()
     {
         title->setObjectName(QStringLiteral("ledtTitle"));
+        group->setObjectName(QStringLiteral("gbNotes"));
         memo->setObjectName(QStringLiteral("memText"));
         date->setObjectName(QStringLiteral("dtDate"));
         time->setObjectName(QStringLiteral("dtTime"));
