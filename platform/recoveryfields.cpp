@@ -1,6 +1,7 @@
 #include "recoveryfields.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QWidget>
@@ -39,12 +40,18 @@ QList<QPair<QWidget *, QMetaProperty>> ValueControls(const QWidget *form, const 
             continue;
         if (const auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->isCheckable())
             continue;
+        // A group box holds controls rather than being one: only a checkable
+        // one has a value (its tick), and its controls count on their own.
+        const auto *group = qobject_cast<QGroupBox *>(widget);
+        if (group && !group->isCheckable())
+            continue;
         const QMetaProperty property = widget->metaObject()->userProperty();
         if (!property.isValid() || !property.isWritable())
             continue;
         if (inside(widget, taken) || inside(widget, except))
             continue;
-        taken.append(widget);
+        if (!group)
+            taken.append(widget);
         controls.append({widget, property});
     }
     return controls;
