@@ -26,6 +26,7 @@
 #include "ui_session_editor.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -40,6 +41,11 @@ const QString TypedFirstName = QStringLiteral("Zoë");
 const QString TypedLastName = QStringLiteral("Okafor-Lindqvist");
 const QStringList TypedMemoLines = {QStringLiteral("Allergic to nuts"), QStringLiteral("Mother calls after 5 — not before")};
 const QString TypedSessionTitle = QStringLiteral("Second visit");
+// A day of this month other than today, typed into the date picker.
+int TypedSessionDay()
+{
+    return QDate::currentDate().day() == 1 ? 2 : 1;
+}
 const QStringList TypedSessionLines = {QStringLiteral("Talked about school"), QString(),
                                        QStringLiteral("Drew a house; 3 windows & a door")};
 
@@ -241,6 +247,9 @@ int TypeSession(const QString &path, int clientId)
         editor.show();
         if (!QTest::qWaitForWindowExposed(&editor))
             return int(QDialog::Rejected);
+        editor.ui()->dtSessionDate->setFocus();
+        editor.ui()->dtSessionDate->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(editor.ui()->dtSessionDate, QStringLiteral("0%1").arg(TypedSessionDay()));
         TypeLines(editor.ui()->edtTitle, {TypedSessionTitle});
         TypeLines(editor.ui()->memNotes, TypedSessionLines);
         QTest::qWait(TRecoverySnapshots::IdleDelayMs + 500);
@@ -328,9 +337,11 @@ private Q_SLOTS:
         TAppSettings settings(db.Folder());
         TfmeRecords screen(db.conn, settings);
         QString shownTitle, shownText;
+        QDate shownDate;
         bool modified = false;
         dialogs.ExecHandlers << [&](QDialog &dialog) {
             auto &editor = static_cast<TfrmSessionEditor &>(dialog);
+            shownDate = editor.ui()->dtSessionDate->date();
             shownTitle = editor.ui()->edtTitle->text();
             shownText = editor.ui()->memNotes->toPlainText();
             modified = editor.isWindowModified();
@@ -342,6 +353,7 @@ private Q_SLOTS:
         QCOMPARE(screen.CurrentPage(), int(TfmeRecords::pgSessions));
         QCOMPARE(shownTitle, TypedSessionTitle);
         QCOMPARE(shownText, TypedSessionLines.join(u'\n'));
+        QCOMPARE(shownDate.day(), TypedSessionDay());
         QVERIFY(modified);
 
         // Ok stored it as the client's session and ended the entry.
