@@ -3,6 +3,7 @@
 #include "datedtext.h"
 #include "dialogs.h"
 #include "guardedconnect.h"
+#include "recoveryentry.h"
 #include "reportlist.h"
 
 #include <QPushButton>
@@ -53,7 +54,7 @@ void TDatedTextPage::New()
     const int clientId = m_clientId();
     if (clientId <= 0)
         return;
-    const std::optional<TDatedTextValues> typed = m_kind.Edit(m_parent, nullptr);
+    const std::optional<TDatedTextValues> typed = m_kind.Edit(m_parent, {clientId});
     if (!typed)
         return;
     m_kind.MakeRecord(m_conn, clientId)->Insert(typed->Title, typed->Text, typed->Date);
@@ -66,10 +67,29 @@ void TDatedTextPage::Edit()
     if (!id)
         return;
     const std::unique_ptr<TDatedText> record = LoadSelected(*id);
-    const std::optional<TDatedTextValues> typed = m_kind.Edit(m_parent, record.get());
+    const std::optional<TDatedTextValues> typed = m_kind.Edit(m_parent, {m_clientId(), record.get()});
     if (!typed)
         return;
     record->Update(typed->Title, typed->Text, typed->Date);
+    Fill();
+}
+
+void TDatedTextPage::OpenRecovered(const TRecoveryEntry &entry, bool clientExists)
+{
+    const int clientId = int(entry.clientId);
+    std::unique_ptr<TDatedText> record = m_kind.MakeRecord(m_conn, clientId);
+    if (clientExists && entry.recordId > 0)
+        record->Load(int(entry.recordId));
+    // A row deleted meanwhile reads as id 0: the work becomes a new row.
+    const bool stored = record->Id > 0;
+    const std::optional<TDatedTextValues> typed
+        = m_kind.Edit(m_parent, {clientId, stored ? record.get() : nullptr, &entry, clientExists});
+    if (!typed || !clientExists)
+        return;
+    if (stored)
+        record->Update(typed->Title, typed->Text, typed->Date);
+    else
+        record->Insert(typed->Title, typed->Text, typed->Date);
     Fill();
 }
 

@@ -15,6 +15,7 @@ class QWidget;
 class TConnection;
 class TDatedText;
 class TReportList;
+struct TRecoveryEntry;
 
 // What the user typed into the editor of a titled, dated text.
 struct TDatedTextValues
@@ -22,6 +23,19 @@ struct TDatedTextValues
     QString Title;
     QString Text;
     TDateTime Date = 0;
+};
+
+// What the editor of a titled, dated text is opened with.
+struct TDatedTextEditing
+{
+    // The client the text belongs to.
+    int ClientId = 0;
+    // The stored text shown, or none for a new one.
+    const TDatedText *Loaded = nullptr;
+    // Recovered unsaved work put in place over what was loaded.
+    const TRecoveryEntry *Recovered = nullptr;
+    // False when the text can no longer be stored (its client was deleted).
+    bool CanStore = true;
 };
 
 // A page of the client's session notes or notes: its list and its New, Edit,
@@ -34,9 +48,8 @@ public:
     {
         std::function<std::unique_ptr<TDatedText>(TConnection &conn, int clientId)> MakeRecord;
         std::function<QVector<TReportRow>(TConnection &conn, int clientId)> Rows;
-        // Runs the editor, filled from the loaded text or blank for a new one;
-        // the typed values when the user pressed OK.
-        std::function<std::optional<TDatedTextValues>(QWidget *parent, const TDatedText *loaded)> Edit;
+        // Runs the editor, filled as `editing` says; the typed values when the user pressed OK.
+        std::function<std::optional<TDatedTextValues>(QWidget *parent, const TDatedTextEditing &editing)> Edit;
         std::function<void(QWidget *parent, const TDatedText &loaded)> Print;
         QString DeleteQuestion;
     };
@@ -54,6 +67,11 @@ public:
     void Edit();
     void Print();
     void Delete();
+    // Opens the editor with recovered unsaved work of the current client
+    // (its row, when still stored, is loaded under it); OK stores it, as a
+    // new row when its row is gone. `clientExists` false: the client was
+    // deleted, and the work can only be printed or discarded.
+    void OpenRecovered(const TRecoveryEntry &entry, bool clientExists);
 
 private:
     // The selected row's id, or a message that none is selected.

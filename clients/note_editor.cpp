@@ -2,6 +2,7 @@
 #include "ui_note_editor.h"
 
 #include "dialogs.h"
+#include "editor_recovery.h"
 #include "guardedconnect.h"
 #include "note.h"
 #include "printjob.h"
@@ -10,6 +11,10 @@
 #include <limits>
 
 namespace {
+// The loaded note's date in snapshots of unsaved work, so that a note whose
+// row was deleted meanwhile is stored again with its own date.
+const QString DateField = QStringLiteral("noteDate");
+
 // The edit shows lines separated by LF; stored texts separate them by CR LF.
 QString ToStoredLines(QString text)
 {
@@ -27,9 +32,18 @@ TfrmNoteEditor::TfrmNoteEditor(QWidget *parent)
     GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmNoteEditor::btnOkClick);
     GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmNoteEditor::PrintNote);
+
+    m_recovery = new TEditorRecovery(this, RecoveryKind::Note,
+                                     [this] { return TitleOrFirstWords(GetTitle(), *m_ui->memNote->document()); });
+    m_recovery->SetExtraFields([this] { return m_date != 0 ? QVariantMap{{DateField, m_date}} : QVariantMap(); });
 }
 
 TfrmNoteEditor::~TfrmNoteEditor() = default;
+
+void TfrmNoteEditor::SetClientId(int clientId)
+{
+    m_recovery->SetClient(clientId);
+}
 
 void TfrmNoteEditor::LoadNote(const TNote &note)
 {
@@ -42,6 +56,37 @@ void TfrmNoteEditor::LoadNote(const TNote &note)
     m_date = note.Date;
     m_ui->lblinfo->setText(QStringLiteral("Note #: %1    Date: %2").arg(QString::number(note.Id), DateTimeText(note.Date)));
     m_ui->lblinfo->show();
+    m_recovery->SetClient(note.ClientID);
+    m_recovery->SetRecord(note.Id);
+    m_recovery->Loaded();
+}
+
+void TfrmNoteEditor::RestoreRecovered(const TRecoveryEntry &entry)
+{
+    m_recovery->Restore(entry);
+    m_date = entry.fields.value(DateField, m_date).toDouble();
+}
+
+void TfrmNoteEditor::HideOk()
+{
+    m_ui->btnOk->hide();
+}
+
+TRecoveryEntry TfrmNoteEditor::RecoveryEntry() const
+{
+    return m_recovery->Capture();
+}
+
+void TfrmNoteEditor::accept()
+{
+    m_recovery->Saved();
+    QDialog::accept();
+}
+
+void TfrmNoteEditor::reject()
+{
+    if (m_recovery->MayDiscard())
+        QDialog::reject();
 }
 
 QString TfrmNoteEditor::GetTitle() const

@@ -10,9 +10,13 @@
 #include "dated_text_page.h"
 #include "datetime.h"
 #include "dialogs.h"
+#include "documents_page.h"
+#include "editor_recovery.h"
 #include "guardedconnect.h"
 #include "programfolder.h"
 #include "query.h"
+#include "recoveryfields.h"
+#include "recoverysnapshots.h"
 #include "reportproject.h"
 #include "settings.h"
 
@@ -27,6 +31,7 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
     , m_settings(settings)
 {
     m_ui->setupUi(this);
+    m_detailsSnapshots = new TRecoverySnapshots(this, [this] { return DetailsEntry(); });
     ShowTabCaptionsWhole();
     m_clientList = new TClientListModel(this);
     m_ui->lvSearchResults->UseModel(m_clientList);
@@ -41,6 +46,7 @@ TfmeRecords::TfmeRecords(TConnection &conn, TAppSettings &settings, QWidget *par
     m_client->SetWrittenHandler([this](int id) { ClientWritten(id); });
     ApplyLayout(TDetailsLayout::BlankAtCreation);
     SetDefaultDateOfBirth(m_settings.DateOffset);
+    WatchFields(m_ui->tsClientDetal, this, [this] { DetailsChanged(); });
 
     // The clients are read in the background once the window is up; until
     // then the list says so, and a search typed meanwhile runs when they are in.
@@ -147,6 +153,7 @@ void TfmeRecords::SetDefaultDateOfBirth(int dateOffset)
     // A default is nothing the user typed.
     if (TDetailsLook::HoldsTypedValues(m_layout))
         m_valuesAtEditStart = BoundValues();
+    DetailsChanged();
 }
 
 void TfmeRecords::UpdateAgeLabel()
@@ -285,6 +292,9 @@ void TfmeRecords::ApplyLayout(TDetailsLayout layout)
     m_ui->btnDeleteClient->setEnabled(look.PrintAndDeleteEnabled);
     if (look.Bound != TBoundState::Unchanged)
         SetBoundReadOnly(look.Bound == TBoundState::ReadOnly);
+    // Outside adding and editing, nothing typed on the page is waiting to be saved.
+    if (!TDetailsLook::HoldsTypedValues(layout))
+        m_detailsSnapshots->Forget();
 
     // Search and details always have their tabs unless the page holds the user.
     for (int page = 0; page < m_ui->pcRecords->count(); ++page) {
@@ -302,7 +312,7 @@ void TfmeRecords::RunAction(TClientAction action)
     case TClientAction::Add: AddAction(); break;
     case TClientAction::Edit: EditAction(); break;
     case TClientAction::Save: SaveAction(); break;
-    case TClientAction::Cancel: CancelAction(); break;
+    case TClientAction::Cancel: CancelClick(); break;
     case TClientAction::None: break;
     }
 }
@@ -382,6 +392,7 @@ void TfmeRecords::NewAction()
     ResetClient();
     ApplyLayout(TDetailsLayout::Adding);
     m_valuesAtEditStart = BoundValues();
+    m_detailsSnapshots->Forget();
     m_ui->ledtFirstName->setFocus();
 }
 
@@ -399,6 +410,7 @@ void TfmeRecords::EditAction()
 {
     ApplyLayout(TDetailsLayout::Editing);
     m_valuesAtEditStart = BoundValues();
+    m_detailsSnapshots->Forget();
     m_ui->ledtFirstName->setFocus();
 }
 
@@ -423,6 +435,14 @@ void TfmeRecords::CancelAction()
     }
 }
 
+void TfmeRecords::CancelClick()
+{
+    if (TDetailsLook::HoldsTypedValues(m_layout) && BoundValues() != m_valuesAtEditStart
+        && !Confirm(DiscardTypedChangesQuestion))
+        return;
+    CancelAction();
+}
+
 void TfmeRecords::btnDeleteClientClick()
 {
     if (m_client->Id <= 0)
@@ -444,7 +464,79 @@ void TfmeRecords::btnPrintClientClick()
     project.Run(QStringLiteral("rptClient"), *data);
 }
 
+// ---- Recovered work -------------------------------------------------------
+
+void TfmeRecords::DetailsChanged()
+{
+    if (!TDetailsLook::HoldsTypedValues(m_layout))
+        return;
+    if (BoundValues() == m_valuesAtEditStart)
+        m_detailsSnapshots->Forget();
+    else
+        m_detailsSnapshots->Changed();
+}
+
+TRecoveryEntry TfmeRecords::DetailsEntry() const
+{
+    TRecoveryEntry entry;
+    entry.kind = RecoveryKind::ClientDetails;
+    entry.clientId = m_layout == TDetailsLayout::Editing ? m_client->Id : 0;
+    entry.recordId = entry.clientId;
+    entry.caption = (m_ui->ledtFirstName->text() + u' ' + m_ui->ledtLastName->text()).simplified();
+    entry.fields = CaptureFields(m_ui->tsClientDetal);
+    return entry;
+}
+
+bool TfmeRecords::ClientExists(qint64 id)
+{
+    if (id <= 0)
+        return false;
+    TQuery query(m_conn);
+    query.SetSQL(QStringLiteral("SELECT id FROM client WHERE id = ?"), {id});
+    query.Open();
+    return !query.Eof();
+}
+
 void TfmeRecords::OpenRecovered(const TRecoveryEntry &entry)
 {
-    Q_UNUSED(entry);
+    // Typed values of another client are saved or discarded first; Cancel leaves the entry for later.
+    if (!FinishClientEdit())
+        return;
+    if (entry.kind == RecoveryKind::ClientDetails) {
+        OpenRecoveredDetails(entry);
+        return;
+    }
+    const bool clientExists = ClientExists(entry.clientId);
+    if (clientExists)
+        OpenClient(int(entry.clientId));
+    if (entry.kind == RecoveryKind::Document || entry.kind == RecoveryKind::ExternalFile) {
+        ShowPage(pgDocuments);
+        if (m_documentsPage)
+            m_documentsPage->OpenRecovered(entry);
+        return;
+    }
+    TDatedTextPage *page = entry.kind == RecoveryKind::Session ? m_sessionsPage
+        : entry.kind == RecoveryKind::Note                     ? m_notesPage
+                                                               : nullptr;
+    if (!page)
+        return;
+    if (clientExists)
+        ShowPage(page == m_sessionsPage ? pgSessions : pgNotes);
+    else
+        ShowInformation(QStringLiteral("The client of this work has been deleted, so it cannot be stored. "
+                                       "It is shown so that it can be printed."));
+    page->OpenRecovered(entry, clientExists);
+}
+
+void TfmeRecords::OpenRecoveredDetails(const TRecoveryEntry &entry)
+{
+    // A client deleted meanwhile comes back as a new one: Add stores it.
+    if (ClientExists(entry.recordId)) {
+        OpenClient(int(entry.recordId));
+        EditAction();
+    } else {
+        NewAction();
+    }
+    RestoreFields(m_ui->tsClientDetal, entry.fields);
+    m_detailsSnapshots->Resume(entry.id);
 }

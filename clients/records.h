@@ -20,6 +20,7 @@ class TClientDocumentsPage;
 class TConnection;
 class TDatedTextPage;
 class TfrmAdvancedSearch;
+class TRecoverySnapshots;
 
 // The client records section: finding clients, their details and everything
 // recorded about them, on six pages. It owns the current client.
@@ -106,6 +107,14 @@ private:
     // the client buttons, the tabs and the editability of the bound controls.
     void ApplyLayout(TDetailsLayout layout);
     void RunAction(TClientAction action);
+    // A control of the details page changed, by the user or the program:
+    // a snapshot follows while the values differ from those at the start of
+    // the edit, and none is kept once they are the same again.
+    void DetailsChanged();
+    // The details page's typed work as a snapshot holds it.
+    TRecoveryEntry DetailsEntry() const;
+    void OpenRecoveredDetails(const TRecoveryEntry &entry);
+    bool ClientExists(qint64 id);
     void SetBoundReadOnly(bool readOnly);
     QVariantList BoundValues() const;
     void UpdateAgeLabel();
@@ -124,6 +133,8 @@ private:
     void EditAction();
     void SaveAction();
     void CancelAction();
+    // The Cancel button: asks before typed changes are discarded.
+    void CancelClick();
     void btnDeleteClientClick();
     void btnPrintClientClick();
 
@@ -158,6 +169,8 @@ private:
     TDetailsLayout m_layout = TDetailsLayout::BlankAtCreation;
     // What the bound controls held when adding or editing began.
     QVariantList m_valuesAtEditStart;
+    // Keeps what is typed on the details page while adding or editing.
+    TRecoverySnapshots *m_detailsSnapshots = nullptr;
     int m_rememberedClientId = 0;
     bool m_editingMedical = false;
 };

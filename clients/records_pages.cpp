@@ -182,10 +182,15 @@ TDatedTextPage::TKind EditorKind(void (TEditor::*load)(const TRecord &), TDateTi
     TDatedTextPage::TKind kind;
     kind.MakeRecord = [](TConnection &conn, int clientId) { return std::make_unique<TRecord>(conn, clientId); };
     kind.Rows = rows;
-    kind.Edit = [load, date](QWidget *parent, const TDatedText *loaded) -> std::optional<TDatedTextValues> {
+    kind.Edit = [load, date](QWidget *parent, const TDatedTextEditing &editing) -> std::optional<TDatedTextValues> {
         TEditor editor(parent);
-        if (loaded)
-            (editor.*load)(static_cast<const TRecord &>(*loaded));
+        editor.SetClientId(editing.ClientId);
+        if (editing.Loaded)
+            (editor.*load)(static_cast<const TRecord &>(*editing.Loaded));
+        if (editing.Recovered)
+            editor.RestoreRecovered(*editing.Recovered);
+        if (!editing.CanStore)
+            editor.HideOk();
         if (Dialogs().Exec(editor) != QDialog::Accepted)
             return std::nullopt;
         return TDatedTextValues{editor.GetTitle(), editor.GetText(), (editor.*date)()};

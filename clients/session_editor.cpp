@@ -2,6 +2,7 @@
 #include "ui_session_editor.h"
 
 #include "dialogs.h"
+#include "editor_recovery.h"
 #include "guardedconnect.h"
 #include "printjob.h"
 #include "reportcanvas.h"
@@ -48,9 +49,17 @@ TfrmSessionEditor::TfrmSessionEditor(QWidget *parent)
     GuardedConnect(m_ui->btnOk, &QPushButton::clicked, this, &TfrmSessionEditor::btnOkClick);
     GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     GuardedConnect(m_ui->btnPrint, &QPushButton::clicked, this, &TfrmSessionEditor::PrintSession);
+
+    m_recovery = new TEditorRecovery(this, RecoveryKind::Session,
+                                     [this] { return TitleOrFirstWords(GetTitle(), *m_ui->memNotes->document()); });
 }
 
 TfrmSessionEditor::~TfrmSessionEditor() = default;
+
+void TfrmSessionEditor::SetClientId(int clientId)
+{
+    m_recovery->SetClient(clientId);
+}
 
 void TfrmSessionEditor::LoadSession(const TSession &session)
 {
@@ -66,6 +75,36 @@ void TfrmSessionEditor::LoadSession(const TSession &session)
     m_givenTime = date.time();
     m_ui->lblInfo->setText(QStringLiteral("Session #: %1").arg(session.Id));
     m_ui->lblInfo->show();
+    m_recovery->SetClient(session.ClientID);
+    m_recovery->SetRecord(session.Id);
+    m_recovery->Loaded();
+}
+
+void TfrmSessionEditor::RestoreRecovered(const TRecoveryEntry &entry)
+{
+    m_recovery->Restore(entry);
+}
+
+void TfrmSessionEditor::HideOk()
+{
+    m_ui->btnOk->hide();
+}
+
+TRecoveryEntry TfrmSessionEditor::RecoveryEntry() const
+{
+    return m_recovery->Capture();
+}
+
+void TfrmSessionEditor::accept()
+{
+    m_recovery->Saved();
+    QDialog::accept();
+}
+
+void TfrmSessionEditor::reject()
+{
+    if (m_recovery->MayDiscard())
+        QDialog::reject();
 }
 
 QString TfrmSessionEditor::GetTitle() const

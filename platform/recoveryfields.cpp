@@ -40,15 +40,18 @@ QList<QPair<QWidget *, QMetaProperty>> ValueControls(const QWidget *form, const 
             continue;
         if (const auto *button = qobject_cast<QAbstractButton *>(widget); button && !button->isCheckable())
             continue;
-        // A plain group box only frames its controls; its "checked" would hide them.
-        if (const auto *group = qobject_cast<QGroupBox *>(widget); group && !group->isCheckable())
+        // A group box holds controls rather than being one: only a checkable
+        // one has a value (its tick), and its controls count on their own.
+        const auto *group = qobject_cast<QGroupBox *>(widget);
+        if (group && !group->isCheckable())
             continue;
         const QMetaProperty property = widget->metaObject()->userProperty();
         if (!property.isValid() || !property.isWritable())
             continue;
         if (inside(widget, taken) || inside(widget, except))
             continue;
-        taken.append(widget);
+        if (!group)
+            taken.append(widget);
         controls.append({widget, property});
     }
     return controls;

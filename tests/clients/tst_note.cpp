@@ -216,7 +216,9 @@ private Q_SLOTS:
         QFETCH(int, result);
         TScriptedDialogs dialogs;
         TfrmNoteEditor editor;
-        editor.ui()->edtTitle->setText(QStringLiteral("Title"));
+        // Ok needs a title; the other ways close a window with nothing typed.
+        if (how == u"ok")
+            editor.ui()->edtTitle->setText(QStringLiteral("Title"));
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         if (how == u"ok")

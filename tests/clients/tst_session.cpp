@@ -233,6 +233,8 @@ private Q_SLOTS:
 
     void typingIntoThePickers()
     {
+        // Closing after typing asks whether to discard it.
+        TScriptedDialogs dialogs;
         TfrmSessionEditor editor;
         editor.ui()->dtSessionDate->setDate(QDate(2024, 3, 3));
         editor.ui()->dtSessionTime->setTime(QTime(10, 15, 0));
@@ -284,7 +286,9 @@ private Q_SLOTS:
         QFETCH(int, result);
         TScriptedDialogs dialogs;
         TfrmSessionEditor editor;
-        editor.ui()->edtTitle->setText(QStringLiteral("Title"));
+        // Ok needs a title; the other ways close a window with nothing typed.
+        if (how == u"ok")
+            editor.ui()->edtTitle->setText(QStringLiteral("Title"));
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
         if (how == u"ok")
