@@ -24,8 +24,8 @@ int OwnerId(const TClient *client)
 }
 
 // Loads the row a recovered entry was written for, when it is still the
-// owner's document of the same kind. A row deleted since (or its id taken
-// again by another) leaves the record new, so that saving adds a row.
+// owner's document of the same kind. A row deleted since, or one of another
+// owner, leaves the record new, so that saving adds a row and overwrites none.
 bool LoadRecoveredRow(TConnection &conn, TLetter &letter, qint64 recordId, bool externalFile)
 {
     if (recordId <= 0 || recordId > std::numeric_limits<int>::max())

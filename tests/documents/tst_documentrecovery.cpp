@@ -384,6 +384,54 @@ private Q_SLOTS:
         QCOMPARE(page->ui()->lvLetters->RowCount(), 1);
     }
 
+    // Should the records screen show another client (the entry's client was
+    // deleted), the work still opens, and is saved as a general document:
+    // never over a row of the entry's client, never under the client shown.
+    void aRecoveredDocumentOfAnotherClientIsSavedAsAGeneralOne()
+    {
+        TRecoveryFixture f;
+        f.db.conn.Execute(QStringLiteral("INSERT INTO client (ledtLastName) VALUES (?)"), {QStringLiteral("Lee")});
+        const int shownClient = LastId(f.db.conn, QStringLiteral("client"));
+        const int lostClient = shownClient + 1;
+        const int lostRow = f.AddDocument(lostClient, QStringLiteral("Lost letter"), QStringLiteral("Before"));
+        TfmeRecords records(f.db.conn, f.settings);
+        auto *page = new TfmeClientDocuments(f.db.conn, f.settings, records.Client(), &records);
+        records.SetDocumentsPage(page);
+        records.show();
+        QVERIFY(QTest::qWaitFor([&] { return !records.ClientListLoading(); }));
+        records.OpenClient(shownClient);
+
+        TRecoveryEntry entry;
+        entry.id = TRecoveryStore::NewId();
+        entry.kind = RecoveryKind::Document;
+        entry.clientId = lostClient;
+        entry.recordId = lostRow;
+        entry.caption = QStringLiteral("Lost letter");
+        entry.fields.insert(QStringLiteral("edtDescription"), QStringLiteral("Lost letter"));
+        entry.body = NativeBytes(QTextDocument(QStringLiteral("Typed after")));
+        f.dialogs.ExecHandlers << [&](QDialog &shown) {
+            auto &editor = static_cast<TfrmDocumentEditor &>(shown);
+            [&] {
+                QCOMPARE(editor.Editor()->toPlainText(), QStringLiteral("Typed after"));
+                QVERIFY(!editor.ui()->mnuMergeField->isEnabled());
+                QVERIFY(editor.mitSaveClick());
+            }();
+            editor.close();
+            return editor.result();
+        };
+        page->OpenRecovered(entry);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(StoredText(f.db.conn, lostRow), QStringLiteral("Before"));
+        const int saved = LastId(f.db.conn, QStringLiteral("letters"));
+        QVERIFY(saved != lostRow);
+        TStatement owner(f.db.conn.Handle(), QStringLiteral("SELECT clientid FROM letters WHERE id = ?"), {saved});
+        QVERIFY(owner.Step());
+        QCOMPARE(owner.Column(0).toInt(), 0);
+        QCOMPARE(StoredText(f.db.conn, saved), QStringLiteral("Typed after"));
+        QCOMPARE(page->ui()->lvLetters->RowCount(), 0);
+    }
+
     // The external-file dialog keeps what was typed and the path of the file
     // chosen, never the file's bytes; the file is read again when stored.
     void aRecoveredExternalFileComesBackWithItsDescription_data()
