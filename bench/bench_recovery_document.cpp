@@ -3,11 +3,11 @@
 // table with a merged cell and a picture (MakeRichPages in
 // tests/richtext/richsample.h).
 //
-// BM_SnapshotCapture: the part of a snapshot that runs on the user-interface
-// thread, while typing waits: the editor's entry taken (its body serialised
-// in the native format, its summary fields read). BM_SnapshotWrite: the
-// worker's part, that entry written over itself into the recovery table of a
-// copy of blank.kdb on a connection of its own. Counter: the body's size.
+// BM_SnapshotCapture: what a snapshot costs on the user-interface thread,
+// while typing waits: the editor's entry taken (its body serialised in the
+// native format, its summary fields read). BM_SnapshotWrite: the worker's
+// share, that entry written over itself into the recovery table of a copy of
+// blank.kdb on a connection of its own. Counter: the body's size.
 
 #include "application.h"
 #include "benchdata.h"

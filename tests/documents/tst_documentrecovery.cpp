@@ -128,7 +128,7 @@ struct TRecoveryFixture
     }
 };
 
-// The child's part: a new general document, typed into as a user would,
+// What the child does: a new general document, typed into as a user would,
 // until the snapshot has reached the file.
 int TypeADocumentUntilKilled(const QStringList &arguments)
 {
@@ -475,8 +475,8 @@ private Q_SLOTS:
                 QCOMPARE(dialog.Description(), QStringLiteral("Consent form"));
                 QCOMPARE(dialog.FileName(), fileKept ? QStringLiteral("scan.pdf") : QString());
             }();
-            f.dialogs.MessageAnswers << TMsgAnswer::Ok;
             QTest::mouseClick(dialog.ui()->btnImport, Qt::LeftButton);
+            // Still open without a file: ended as the program's end would, without a question.
             if (dialog.isVisible())
                 dialog.done(QDialog::Rejected);
             return dialog.result();
@@ -502,6 +502,48 @@ private Q_SLOTS:
             QCOMPARE(RowCount(f.db.conn, QStringLiteral("letters")), 0);
             QCOMPARE(f.Entries().size(), 1);
         }
+    }
+
+    // A stored file's recovered summary is saved over its row; the file
+    // stays the one stored.
+    void aRecoveredStoredFileSavesOverItsRow()
+    {
+        TRecoveryFixture f;
+        TLetter(f.db.conn, 0).Insert(QStringLiteral("Scan"), QString(), QStringLiteral("scan.pdf"), 0, 1, 45000.5,
+                                     QByteArray("%PDF"));
+        const int id = LastId(f.db.conn, QStringLiteral("letters"));
+        {
+            TLetter letter(f.db.conn, 0);
+            letter.Load(id);
+            TfrmFileAttach dialog(f.db.conn);
+            dialog.LoadFile(&letter);
+            dialog.show();
+            TypeInto(dialog.ui()->edtDescription, QStringLiteral(" of the referral"));
+            SnapshotsOf(dialog).SnapshotNow();
+        }
+        const TRecoveryEntry entry = f.OnlyEntry();
+        QCOMPARE(entry.recordId, qint64(id));
+
+        f.dialogs.ExecHandlers << [&](QDialog &shown) {
+            auto &dialog = static_cast<TfrmFileAttach &>(shown);
+            [&] {
+                QCOMPARE(dialog.Description(), QStringLiteral("Scan of the referral"));
+                QCOMPARE(dialog.FileName(), QStringLiteral("scan.pdf"));
+                QCOMPARE(dialog.StoredId(), id);
+            }();
+            QTest::mouseClick(dialog.ui()->btnImport, Qt::LeftButton);
+            return dialog.result();
+        };
+        TfmeReports screen(f.db.conn, f.settings);
+        screen.OpenRecovered(entry);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(f.Entries().isEmpty());
+        QCOMPARE(RowCount(f.db.conn, QStringLiteral("letters")), 1);
+        TStatement row(f.db.conn.Handle(), QStringLiteral("SELECT \"desc\", file FROM letters WHERE id = ?"), {id});
+        QVERIFY(row.Step());
+        QCOMPARE(row.Column(0).toString(), QStringLiteral("Scan of the referral"));
+        QCOMPARE(row.Column(1).toByteArray(), QByteArray("%PDF"));
     }
 
     // Cancel throws typed work away only when the user says so.
