@@ -5,12 +5,20 @@
 #include "errors.h"
 #include "guardedconnect.h"
 #include "letter.h"
+#include "recoveryentry.h"
+#include "recoveryfields.h"
+#include "recoverysnapshots.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+namespace {
+// The field that keeps the path of a file chosen with Browse and not stored yet.
+const QString SourcePathField = QStringLiteral("sourcePath");
+}
 
 TfrmFileAttach::TfrmFileAttach(TConnection &conn, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
@@ -20,6 +28,7 @@ TfrmFileAttach::TfrmFileAttach(TConnection &conn, QWidget *parent)
 {
     m_ui->setupUi(this);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    m_snapshots = new TRecoverySnapshots(this, [this] { return RecoveryEntry(); });
     // The file name is shown, never typed: it stands out on a highlighted background.
     m_ui->edtExternalFile->setStyleSheet(
         QStringLiteral("QLineEdit { background: palette(highlight); color: palette(highlighted-text); }"));
@@ -36,6 +45,12 @@ TfrmFileAttach::TfrmFileAttach(TConnection &conn, QWidget *parent)
     GuardedConnect(m_ui->btnImport, &QPushButton::clicked, this, &TfrmFileAttach::btnImportClick);
     GuardedConnect(m_ui->btnExportExternal, &QPushButton::clicked, this, &TfrmFileAttach::btnExportExternalClick);
     GuardedConnect(m_ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // The file name box counts too: Browse is a choice of the user's.
+    WatchFields(this, this, [this] {
+        m_typed = true;
+        m_snapshots->Changed();
+    });
+    StartUntouched();
 }
 
 TfrmFileAttach::~TfrmFileAttach() = default;
@@ -74,9 +89,7 @@ void TfrmFileAttach::LoadFile(TLetter *letter)
     m_ui->lblRecordID->setText(QStringLiteral("ID:") + QString::number(letter->Id));
     m_ui->cmbDocType->setCurrentIndex(LetterTypeIndex(letter->type));
     FillCategories();
-    const int category = m_ui->cmbCat->findText(letter->category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (category >= 0)
-        m_ui->cmbCat->setCurrentIndex(category);
+    SelectCategory(letter->category);
     const QDateTime date = SerialToDateTime(letter->date);
     m_ui->dtDate->setDate(date.date());
     m_time = date.time();
@@ -84,6 +97,62 @@ void TfrmFileAttach::LoadFile(TLetter *letter)
     m_ui->btnExportExternal->setVisible(true);
     m_ui->btnExportExternal->setEnabled(true);
     m_ui->lblRecordID->setVisible(true);
+    StartUntouched();
+}
+
+void TfrmFileAttach::SelectCategory(const QString &category)
+{
+    const int index = m_ui->cmbCat->findText(category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        m_ui->cmbCat->setCurrentIndex(index);
+}
+
+void TfrmFileAttach::StartUntouched()
+{
+    m_typed = false;
+    m_snapshots->Forget();
+}
+
+void TfrmFileAttach::RestoreRecovered(const TRecoveryEntry &entry)
+{
+    RestoreFields(this, entry.fields);
+    // The category is chosen among those of the type put back, as a user would.
+    FillCategories();
+    SelectCategory(entry.fields.value(m_ui->cmbCat->objectName()).toString());
+    const QString path = entry.fields.value(SourcePathField).toString();
+    if (!path.isEmpty()) {
+        try {
+            ChooseFile(path);
+        } catch (const EFileError &error) {
+            ShowWarning(QStringLiteral("The file chosen before cannot be stored now; choose it again with Browse.\n%1")
+                            .arg(error.text()));
+        }
+    }
+    m_typed = true;
+    m_snapshots->Resume(entry.id);
+}
+
+TRecoveryEntry TfrmFileAttach::RecoveryEntry() const
+{
+    TRecoveryEntry entry;
+    entry.kind = RecoveryKind::ExternalFile;
+    entry.clientId = m_letter ? m_letter->clientid : 0;
+    entry.recordId = m_letter ? m_letter->Id : 0;
+    // The stored file's name is the row's; a chosen file is kept by its path.
+    entry.fields = CaptureFields(this, {m_ui->edtExternalFile});
+    entry.fields.insert(SourcePathField, m_sourcePath);
+    entry.caption = Description().simplified();
+    if (entry.caption.isEmpty())
+        entry.caption = FileName().isEmpty() ? QStringLiteral("New external file") : FileName();
+    return entry;
+}
+
+void TfrmFileAttach::reject()
+{
+    if (m_typed && !Confirm(QStringLiteral("Discard the changes you typed?")))
+        return;
+    m_snapshots->Forget();
+    QDialog::reject();
 }
 
 QString TfrmFileAttach::Description() const { return m_ui->edtDescription->text(); }
@@ -123,6 +192,11 @@ void TfrmFileAttach::btnBrowseClick()
                                                 QStringLiteral("All files (*)"));
     if (path.isEmpty())
         return;
+    ChooseFile(path);
+}
+
+void TfrmFileAttach::ChooseFile(const QString &path)
+{
     // The file must be readable and small enough now; its bytes are read when stored.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -151,6 +225,7 @@ void TfrmFileAttach::btnImportClick()
         return;
     }
     Record().UpdateFromFile(Description(), Category(), FileName(), DocType(), FileDate(), m_sourcePath);
+    StartUntouched();
     accept();
 }
 

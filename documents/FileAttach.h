@@ -10,6 +10,8 @@
 namespace Ui { class TfrmFileAttach; }
 class TConnection;
 class TLetter;
+class TRecoverySnapshots;
+struct TRecoveryEntry;
 
 // "External file": imports a file made elsewhere into a document row, shows
 // and edits the summary of a stored one, and exports its bytes again.
@@ -25,6 +27,10 @@ class TLetter;
 // - a stored file: LoadFile(record) with the record loaded, then Exec; on OK
 //   the row is updated;
 // - export without showing: LoadFile(record), then btnExportExternalClick().
+//
+// What the user types is kept as recovery snapshots (the summary and the path
+// of a file chosen, never the file's bytes) until it is stored or discarded;
+// Cancel after a change asks before it throws the change away.
 class TfrmFileAttach : public QDialog
 {
     Q_OBJECT
@@ -40,6 +46,12 @@ public:
     // Shows a stored external file; the record is not owned and must outlive
     // the dialog. "Import/Save" writes into its row.
     void LoadFile(TLetter *letter);
+    // Puts the work of a recovered entry over what the dialog shows, counted
+    // as not yet stored; later snapshots replace that entry. Called after
+    // NewImport or LoadFile.
+    void RestoreRecovered(const TRecoveryEntry &entry);
+    // What a snapshot keeps of the dialog now.
+    TRecoveryEntry RecoveryEntry() const;
 
     // Read-outs after OK.
     QString Description() const;
@@ -58,9 +70,18 @@ public:
     void btnImportClick();
     void btnExportExternalClick();
 
+protected:
+    void reject() override;
+
 private:
     void FillCategories();
+    void SelectCategory(const QString &category);
+    // Takes the file at `path` as the one to store, once it proves readable
+    // and small enough; throws EFileError otherwise.
+    void ChooseFile(const QString &path);
     TLetter &Record();
+    // The dialog shows only what was loaded: nothing typed since.
+    void StartUntouched();
 
     std::unique_ptr<Ui::TfrmFileAttach> m_ui;
     TConnection &m_conn;
@@ -71,4 +92,7 @@ private:
     QString m_sourcePath;
     // The time of day of the document date; the picker shows only the day.
     QTime m_time;
+    TRecoverySnapshots *m_snapshots = nullptr;
+    // Something was typed or chosen since the dialog was opened or loaded.
+    bool m_typed = false;
 };

@@ -129,5 +129,10 @@ void TfmeClientDocuments::btnDeleteLetterClick()
 
 void TfmeClientDocuments::OpenRecovered(const TRecoveryEntry &entry)
 {
-    Q_UNUSED(entry);
+    // The records screen has selected the entry's client. Should that client
+    // be gone, the work still opens, and is saved among the general documents
+    // rather than lost or filed under another client.
+    TClient *client = HasStoredClient() && m_client.Id == entry.clientId ? &m_client : nullptr;
+    EditRecoveredDocument(m_conn, entry, m_settings.Signature, client, this);
+    FillDocumentList(-1);
 }

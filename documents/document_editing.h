@@ -4,6 +4,7 @@ class QString;
 class QWidget;
 class TClient;
 class TConnection;
+struct TRecoveryEntry;
 
 // Writes a new document in the editor, modally. For a client with an id the
 // document belongs to that client and offers its merge fields; otherwise it
@@ -22,3 +23,10 @@ void EditStoredDocument(TConnection &conn, int id, const QString &signature, TCl
 // Prints a written document through the print preview, or, for an imported
 // file, saves a copy where the user chooses and offers to open it.
 void PrintStoredDocument(TConnection &conn, int id, const QString &signature, TClient *client, QWidget *parent);
+
+// Opens the recovered work of a document or an imported file (of the client,
+// or a general one without one) in its window, modally, marked as not yet
+// saved. Saving writes over the document's row, or adds a row when the
+// document was new or its row has been deleted since.
+void EditRecoveredDocument(TConnection &conn, const TRecoveryEntry &entry, const QString &signature, TClient *client,
+                           QWidget *parent);

@@ -7,6 +7,9 @@
 #include "findreplace.h"
 #include "letter.h"
 #include "officeconverter.h"
+#include "recoveryentry.h"
+#include "recoveryfields.h"
+#include "recoverysnapshots.h"
 #include "richdecorations.h"
 #include "richedit.h"
 #include "richpages.h"
@@ -24,6 +27,7 @@ TfrmDocumentEditor::TfrmDocumentEditor(TConnection &conn, QWidget *parent)
 {
     m_ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    m_snapshots = new TRecoverySnapshots(this, [this] { return RecoveryEntry(); });
     // The ruler stands over the text, between the summary panel and the editor.
     m_ruler = new TRuler(m_ui->reEditor, this);
     m_ruler->setObjectName(QStringLiteral("rulEditor"));
@@ -52,6 +56,9 @@ TfrmDocumentEditor::TfrmDocumentEditor(TConnection &conn, QWidget *parent)
     m_timeOfDay = DateTimeToSerial(now) - DateToSerial(now.date());
     FillCategories(0);
     m_ui->reEditor->setFocus();
+    // Watched once the window is set up: only what the user changes from here counts.
+    m_snapshots->Forget();
+    WatchFields(m_ui->pnlSummary, this, [this] { m_snapshots->Changed(); });
 }
 
 TfrmDocumentEditor::~TfrmDocumentEditor() = default;
@@ -88,6 +95,7 @@ void TfrmDocumentEditor::FitTextToPage()
 void TfrmDocumentEditor::BodyChanged()
 {
     ShowModified(IsModified());
+    m_snapshots->Changed();
 }
 
 void TfrmDocumentEditor::ShowModified(bool modified)
@@ -126,9 +134,51 @@ void TfrmDocumentEditor::LoadDocument(TLetter *letter)
     ShowModified(false);
     CharFormatChanged(m_ui->reEditor->currentCharFormat());
     UpdateCommands();
+    // Loading is no change of the user's.
+    m_snapshots->Forget();
     // What could be read stays on screen; the row keeps its bytes until the user saves.
     if (!read)
         Dialogs().Message(QStringLiteral("Error"), QStringLiteral("Error"), TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+void TfrmDocumentEditor::RestoreRecovered(const TRecoveryEntry &entry)
+{
+    RestoreFields(m_ui->pnlSummary, entry.fields);
+    // The category is chosen among those of the type put back, as a user would.
+    FillCategories(m_ui->cmbDocType->currentIndex());
+    SelectCategory(entry.fields.value(m_ui->cmbCat->objectName()).toString());
+    bool read = true;
+    if (!entry.body.isEmpty())
+        read = m_ui->reEditor->LoadNative(entry.body);
+    FitTextToPage();
+    // The recovered work is not in the row yet.
+    m_ui->reEditor->document()->setModified(true);
+    ShowModified(true);
+    CharFormatChanged(m_ui->reEditor->currentCharFormat());
+    UpdateCommands();
+    m_snapshots->Resume(entry.id);
+    if (!read)
+        Dialogs().Message(QStringLiteral("Error"), QStringLiteral("Error"), TMsgIcon::Error, TMsgButtons::Ok);
+}
+
+TRecoveryEntry TfrmDocumentEditor::RecoveryEntry() const
+{
+    TRecoveryEntry entry;
+    entry.kind = RecoveryKind::Document;
+    entry.clientId = Letter ? Letter->clientid : 0;
+    entry.recordId = Letter ? Letter->Id : 0;
+    entry.caption = Caption();
+    entry.fields = CaptureFields(m_ui->pnlSummary);
+    entry.body = m_ui->reEditor->NativeBytes();
+    return entry;
+}
+
+QString TfrmDocumentEditor::Caption() const
+{
+    const QString description = m_ui->edtDescription->text().simplified();
+    if (!description.isEmpty())
+        return description;
+    return Letter && Letter->Id > 0 ? QStringLiteral("Document %1").arg(Letter->Id) : QStringLiteral("New document");
 }
 
 void TfrmDocumentEditor::SetClient(TClient *client)
@@ -178,6 +228,7 @@ bool TfrmDocumentEditor::mitSaveClick()
                    m_ui->cmbDocType->currentIndex(), 0, SummaryDate(), m_body);
     m_ui->reEditor->document()->setModified(false);
     ShowModified(false);
+    m_snapshots->Forget();
     return true;
 }
 
@@ -200,13 +251,17 @@ void TfrmDocumentEditor::mitNewClick()
 
 bool TfrmDocumentEditor::MayClose()
 {
-    if (!IsModified())
+    // A change of the summary alone is not kept on closing, so its snapshot goes too.
+    if (!IsModified()) {
+        m_snapshots->Forget();
         return true;
+    }
     switch (Dialogs().Message(QStringLiteral("Save file now?"), QStringLiteral("File was modified"),
                               TMsgIcon::Confirmation, TMsgButtons::YesNoCancel)) {
     case TMsgAnswer::Yes:
         return mitSaveClick();
     case TMsgAnswer::No:
+        m_snapshots->Forget();
         return true;
     default:
         return false;

@@ -14,9 +14,11 @@ class TClient;
 class TfrmFindReplace;
 class TLetter;
 class TOfficeConverter;
+class TRecoverySnapshots;
 class TRichEdit;
 class TRuler;
 class TConnection;
+struct TRecoveryEntry;
 
 // The window in which a document of the rich-text kind is written, saved
 // into its row, printed and exported. A screen creates one window for each
@@ -24,6 +26,8 @@ class TConnection;
 // (SetClient), and shows the window modally; every close that is allowed
 // answers Accepted, so the calling list reloads. The body reaches the
 // database only through Save; closing with unsaved changes asks first.
+// Until then the summary and the body are kept as recovery snapshots, so that
+// the work typed survives a crash; Save, or No to the close question, drops them.
 class TfrmDocumentEditor : public QDialog
 {
     Q_OBJECT
@@ -49,6 +53,13 @@ public:
     void PrintDocument();
 
     bool IsModified() const;
+
+    // Puts the work of a recovered entry over what the window shows (its
+    // summary fields and its body), marked as modified and not yet saved;
+    // later snapshots replace that entry. Called after Letter or LoadDocument.
+    void RestoreRecovered(const TRecoveryEntry &entry);
+    // What a snapshot keeps of the window now.
+    TRecoveryEntry RecoveryEntry() const;
 
     // The commands a user reaches through the menus, the toolbars and their keys.
     void mitNewClick();
@@ -79,6 +90,7 @@ private:
     void BodyChanged();
     void ShowModified(bool modified);
     bool MayClose();
+    QString Caption() const;
 
     // Summary panel.
     void FillCategories(int type);
@@ -131,4 +143,5 @@ private:
     TRuler *m_ruler = nullptr;
     QPointer<TfrmFindReplace> m_find;
     std::unique_ptr<TOfficeConverter> m_converter;
+    TRecoverySnapshots *m_snapshots = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "nativereader.h"
 #include "officeconverter.h"
 #include "pageprinter.h"
+#include "recoverysnapshots.h"
 #include "richedit.h"
 #include "richpages.h"
 #include "richprint.h"
@@ -224,6 +225,7 @@ void TfrmDocumentEditor::PageSetup()
     // The page layout is saved with the body, so it counts as a change.
     doc->setModified(true);
     ShowModified(true);
+    m_snapshots->Changed();
 }
 
 void TfrmDocumentEditor::PrintPreview()

@@ -117,5 +117,6 @@ void TfmeReports::btnDeleteReportClick()
 
 void TfmeReports::OpenRecovered(const TRecoveryEntry &entry)
 {
-    Q_UNUSED(entry);
+    EditRecoveredDocument(m_conn, entry, m_settings.Signature, nullptr, this);
+    LoadList(-1);
 }
