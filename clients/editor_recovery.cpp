@@ -19,6 +19,12 @@ TEditorRecovery::TEditorRecovery(QDialog *editor, QString kind, std::function<QS
     Loaded();
 }
 
+TEditorRecovery::TEditorRecovery(QDialog *editor, std::function<TRecoveryEntry()> describe)
+    : TEditorRecovery(editor, QString(), {})
+{
+    m_describe = std::move(describe);
+}
+
 void TEditorRecovery::Loaded()
 {
     m_snapshots->Forget();
@@ -56,6 +62,11 @@ void TEditorRecovery::Restore(const TRecoveryEntry &entry)
 
 TRecoveryEntry TEditorRecovery::Capture() const
 {
+    if (m_describe) {
+        TRecoveryEntry entry = m_describe();
+        entry.fields.insert(CaptureFields(m_editor));
+        return entry;
+    }
     TRecoveryEntry entry;
     entry.kind = m_kind;
     entry.clientId = m_clientId;

@@ -25,6 +25,9 @@ class TEditorRecovery : public QObject
 public:
     // `caption` answers what the list of recovered work shows for the dialog.
     TEditorRecovery(QDialog *editor, QString kind, std::function<QString()> caption);
+    // `describe` answers the entry without the controls' values: its kind,
+    // client, row and caption, and any value no control holds.
+    TEditorRecovery(QDialog *editor, std::function<TRecoveryEntry()> describe);
 
     // The client the work belongs to (0 for none) and the row it edits (0 for a new row).
     void SetClient(qint64 clientId) { m_clientId = clientId; }
@@ -52,6 +55,7 @@ private:
     QString m_kind;
     std::function<QString()> m_caption;
     std::function<QVariantMap()> m_extra;
+    std::function<TRecoveryEntry()> m_describe;
     qint64 m_clientId = 0;
     qint64 m_recordId = 0;
     // What the controls held when the program last filled them.

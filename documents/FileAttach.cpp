@@ -2,6 +2,7 @@
 #include "ui_FileAttach.h"
 
 #include "dialogs.h"
+#include "editor_recovery.h"
 #include "errors.h"
 #include "guardedconnect.h"
 #include "letter.h"
@@ -149,7 +150,7 @@ TRecoveryEntry TfrmFileAttach::RecoveryEntry() const
 
 void TfrmFileAttach::reject()
 {
-    if (m_typed && !Confirm(QStringLiteral("Discard the changes you typed?")))
+    if (m_typed && !Confirm(DiscardTypedChangesQuestion))
         return;
     m_snapshots->Forget();
     QDialog::reject();

@@ -94,7 +94,7 @@ TfrmCalendarEditor::TfrmCalendarEditor(const TCalendarSlot &slot, QWidget *paren
     m_ui->cmbStartTime->addItems(quarters);
     m_ui->cmbEndTime->addItems(quarters);
 
-    m_recovery = new TEditorRecovery(*this, [this] {
+    m_recovery = new TEditorRecovery(this, [this] {
         TRecoveryEntry entry;
         entry.kind = RecoveryKind::Appointment;
         entry.recordId = std::max(AppointmentId, 0);
@@ -149,7 +149,7 @@ QDate TfrmCalendarEditor::RecoveredDay(const TRecoveryEntry &entry)
 
 void TfrmCalendarEditor::Stored()
 {
-    m_recovery->Stored();
+    m_recovery->Saved();
 }
 
 void TfrmCalendarEditor::reject()

@@ -19,7 +19,7 @@ TfrmContactEditor::TfrmContactEditor(QWidget *parent)
     setFixedSize(minimumSizeHint().expandedTo(size()));
     m_ui->dtDOB->setDate(QDate::currentDate());
     m_ui->ledtFirstName->setFocus();
-    m_recovery = new TEditorRecovery(*this, [this] {
+    m_recovery = new TEditorRecovery(this, [this] {
         TRecoveryEntry entry;
         entry.kind = RecoveryKind::Contact;
         entry.recordId = m_contactId;
@@ -58,7 +58,7 @@ void TfrmContactEditor::Restore(const TRecoveryEntry &entry)
 
 void TfrmContactEditor::Stored()
 {
-    m_recovery->Stored();
+    m_recovery->Saved();
 }
 
 void TfrmContactEditor::reject()

@@ -11,7 +11,6 @@
 #include "note.h"
 #include "note_editor.h"
 #include "recoveryentry.h"
-#include "recoveryfields.h"
 #include "recoverywriter.h"
 #include "reportrow.h"
 #include "storedlines.h"
@@ -328,10 +327,9 @@ void TfrmOrganiser::EditNote(int id, const TRecoveryEntry *recovered)
         note.Load(id);
         editor.LoadNote(note);
     }
-    // The note editor keeps no snapshots of its own: the recovered entry is
-    // put back field by field and goes once the note is stored.
+    // The editor snapshots the note from here on; its entry goes once the note is stored.
     if (recovered)
-        RestoreFields(&editor, recovered->fields);
+        editor.RestoreRecovered(*recovered);
     if (Dialogs().Exec(editor) != QDialog::Accepted)
         return;
     if (id != 0)

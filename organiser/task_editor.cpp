@@ -33,7 +33,7 @@ TfrmTaskEditor::TfrmTaskEditor(QWidget *parent)
     m_ui->dtDueDate->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
     m_ui->cmbPriority->setCurrentIndex(0);
     m_ui->edtTask->setFocus();
-    m_recovery = new TEditorRecovery(*this, [this] {
+    m_recovery = new TEditorRecovery(this, [this] {
         TRecoveryEntry entry;
         entry.kind = RecoveryKind::Task;
         entry.recordId = m_taskId;
@@ -70,7 +70,7 @@ void TfrmTaskEditor::Restore(const TRecoveryEntry &entry)
 
 void TfrmTaskEditor::Stored()
 {
-    m_recovery->Stored();
+    m_recovery->Saved();
 }
 
 void TfrmTaskEditor::reject()

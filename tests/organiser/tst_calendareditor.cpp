@@ -284,7 +284,7 @@ private Q_SLOTS:
         QCOMPARE(editor.result(), int(QDialog::Rejected));
         // No word on the empty subject; only the question before the typed change goes (answered Yes).
         QCOMPARE(dialogs.Messages().size(), 1);
-        QCOMPARE(dialogs.Messages().first().text, DiscardTypedQuestion);
+        QCOMPARE(dialogs.Messages().first().text, DiscardTypedChangesQuestion);
     }
 
     // "Delete" closes with "Ok" and an empty subject, without asking.

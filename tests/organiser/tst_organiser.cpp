@@ -393,7 +393,7 @@ private Q_SLOTS:
         QStringList asked;
         for (const TScriptedDialogs::TRequest &message : f.dialogs.Messages())
             asked << message.text;
-        QCOMPARE(asked, button == u"btnCancel" ? QStringList{DiscardTypedQuestion} : QStringList());
+        QCOMPARE(asked, button == u"btnCancel" ? QStringList{DiscardTypedChangesQuestion} : QStringList());
     }
 
     // Another day shown while a box holds typed text: the text is stored for

@@ -463,7 +463,7 @@ private Q_SLOTS:
         OpenEditor(f, editor, id);
         QCOMPARE(closedAfterNo, 0);
         QCOMPARE(entriesAfterNo, 1);
-        QCOMPARE(f.Asked(), QStringList(2, DiscardTypedQuestion));
+        QCOMPARE(f.Asked(), QStringList(2, DiscardTypedChangesQuestion));
         QCOMPARE(f.Stored(editor.table, id, editor.column).toString(), QStringLiteral("Old"));
         QVERIFY(f.Entries().isEmpty());
     }
@@ -511,7 +511,7 @@ private Q_SLOTS:
             // Unsaved: closing asks first.
             f.dialogs.MessageAnswers = {TMsgAnswer::No};
             QTest::keyClick(&dialog, Qt::Key_Escape);
-            askedBeforeDiscarding = f.Asked() == QStringList{DiscardTypedQuestion};
+            askedBeforeDiscarding = f.Asked() == QStringList{DiscardTypedChangesQuestion};
             dialog.findChild<QPushButton *>(editor.okButton)->click();
             return dialog.result();
         };
