@@ -7,6 +7,7 @@
 #include "datetime.h"
 #include "dbContainer.h"
 #include "editor_recovery.h"
+#include "installedwriter.h"
 #include "killedchild.h"
 #include "labelededit.h"
 #include "note.h"
@@ -96,15 +97,6 @@ int AddClientRow(TConnection &conn, const QString &first, const QString &last)
     return int(conn.LastInsertId());
 }
 
-// A writer installed for the lifetime of the object.
-struct TInstalledWriter
-{
-    TRecoveryWriter writer;
-    TRecoveryWriter *previous;
-    explicit TInstalledWriter(const QString &path) : writer(path, Key), previous(InstallRecoveryWriter(&writer)) {}
-    ~TInstalledWriter() { InstallRecoveryWriter(previous); }
-};
-
 // The records screen over a fresh data file, snapshots written to it.
 struct TRecoveryFixture
 {
@@ -120,23 +112,14 @@ struct TRecoveryFixture
     void NewScreen()
     {
         screen = std::make_unique<TfmeRecords>(db.conn, settings);
-        QTest::qWaitFor([this] { return !screen->ClientListLoading(); });
+        if (!QTest::qWaitFor([this] { return !screen->ClientListLoading(); }))
+            qFatal("the client list was not read");
     }
     Ui::TfmeRecords &ui() { return *screen->ui(); }
     void SnapshotDetails() { SnapshotNow(screen.get(), Qt::FindDirectChildrenOnly); }
     // The entries in the data file once every snapshot given has been written.
-    QList<TRecoveryEntry> Entries()
-    {
-        installed.writer.Flush();
-        return TRecoveryStore(db.conn).List();
-    }
-    TRecoveryEntry OnlyEntry()
-    {
-        const QList<TRecoveryEntry> entries = Entries();
-        if (entries.size() != 1)
-            return {};
-        return TRecoveryStore(db.conn).Read(entries.first().id);
-    }
+    QList<TRecoveryEntry> Entries() { return installed.Entries(db.conn); }
+    TRecoveryEntry OnlyEntry() { return installed.OnlyEntry(db.conn); }
     QString StoredLastName(int id)
     {
         TQuery query(db.conn);

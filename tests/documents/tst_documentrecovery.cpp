@@ -3,6 +3,7 @@
 #include "dbContainer.h"
 #include "document_editor.h"
 #include "FileAttach.h"
+#include "installedwriter.h"
 #include "killedchild.h"
 #include "letter.h"
 #include "nativeformat.h"
@@ -83,25 +84,11 @@ struct TRecoveryFixture
     TTestDatabase db;
     TScriptedDialogs dialogs;
     TAppSettings settings{db.Folder()};
-    TRecoveryWriter writer{db.Path(), Key};
-    TRecoveryWriter *previous = InstallRecoveryWriter(&writer);
-
-    ~TRecoveryFixture() { InstallRecoveryWriter(previous); }
+    TInstalledWriter installed{db.Path()};
 
     // The entries that have reached the file, the latest first.
-    QList<TRecoveryEntry> Entries()
-    {
-        writer.Flush();
-        return TRecoveryStore(db.conn).List();
-    }
-
-    TRecoveryEntry OnlyEntry()
-    {
-        const QList<TRecoveryEntry> entries = Entries();
-        if (entries.size() != 1)
-            return {};
-        return TRecoveryStore(db.conn).Read(entries[0].id);
-    }
+    QList<TRecoveryEntry> Entries() { return installed.Entries(db.conn); }
+    TRecoveryEntry OnlyEntry() { return installed.OnlyEntry(db.conn); }
 
     int AddDocument(int owner, const QString &desc, const QString &text)
     {

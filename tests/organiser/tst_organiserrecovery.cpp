@@ -1,6 +1,7 @@
 #include "calendar_timeslots.h"
 #include "dbContainer.h"
 #include "editor_recovery.h"
+#include "installedwriter.h"
 #include "killedchild.h"
 #include "organiser.h"
 #include "query.h"
@@ -59,20 +60,6 @@ QStringList Appointments(TConnection &conn)
     return rows;
 }
 
-// The writer snapshots go through, installed while the object lives.
-struct TInstalledWriter
-{
-    TRecoveryWriter writer;
-    TRecoveryWriter *previous;
-
-    explicit TInstalledWriter(const QString &path)
-        : writer(path, Key)
-        , previous(InstallRecoveryWriter(&writer))
-    {
-    }
-    ~TInstalledWriter() { InstallRecoveryWriter(previous); }
-};
-
 // The organiser shown over a data file, taking snapshots into it.
 struct TFixture
 {
@@ -93,18 +80,8 @@ struct TFixture
     // The program ends without storing or discarding: the entries stay.
     void Close() { frame.reset(); }
 
-    QList<TRecoveryEntry> Entries()
-    {
-        recovery.writer.Flush();
-        return TRecoveryStore(db.conn).List();
-    }
-    TRecoveryEntry OnlyEntry()
-    {
-        const QList<TRecoveryEntry> entries = Entries();
-        if (entries.size() != 1)
-            return {};
-        return TRecoveryStore(db.conn).Read(entries.first().id);
-    }
+    QList<TRecoveryEntry> Entries() { return recovery.Entries(db.conn); }
+    TRecoveryEntry OnlyEntry() { return recovery.OnlyEntry(db.conn); }
     QVariant Stored(const QString &table, int id, const QString &column)
     {
         TQuery query(db.conn);
