@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +52,14 @@ void CopyPages(sqlite3 *source, sqlite3 *target)
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE)
         throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(target)));
+}
+
+// Waits until the file's bytes are on the disk, so that the renamed backup is never an empty promise.
+void SyncToDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        throw EFileError(QStringLiteral("The backup \"%1\" could not be written to the disk.").arg(PathForMessage(path)));
 }
 
 QString CountsDiffer(const TRowCounts &source, const TRowCounts &copy)
@@ -131,8 +140,13 @@ TBackupCheck WriteVerifiedBackup(sqlite3 *source, const QString &target, const Q
             {
                 TRawConnection copy;
                 OpenKeyed(copy, part, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+                // The copy is a scratch file until it is checked and renamed:
+                // it needs no journal, and is made durable once, below.
+                TStatement(copy.db, QStringLiteral("PRAGMA journal_mode = OFF")).Step();
+                TStatement(copy.db, QStringLiteral("PRAGMA synchronous = OFF")).Step();
                 CopyPages(source, copy.db);
             }
+            SyncToDisk(part);
             // The source is counted after the copy: a save in between shows as a
             // difference, and the copy is taken again.
             const TRowCounts sourceCounts = TableRowCounts(source);
