@@ -93,6 +93,16 @@ void TConnection::Close()
     }
 }
 
+void TConnection::Rekey(const QByteArray &newKey)
+{
+    sqlite3 *db = Handle();
+    if (newKey.isEmpty())
+        throw EDatabaseError(QStringLiteral("A data file cannot be left without a key."));
+    if (sqlite3_rekey(db, newKey.constData(), int(newKey.size())) != SQLITE_OK)
+        throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
+    m_key = newKey;
+}
+
 void TConnection::Execute(const QString &sql, const QVariantList &params)
 {
     TStatement statement(Handle(), sql, params);

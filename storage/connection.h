@@ -35,6 +35,12 @@ public:
     // Closes the database, waiting first for an open still under way.
     void Close();
 
+    // Encrypts the whole file under a new key in one transaction, so that a
+    // crash or a kill on the way leaves it whole under the old key; from then
+    // on the connection uses the new one. Throws EDatabaseError, the key then
+    // unchanged.
+    void Rekey(const QByteArray &newKey);
+
     // Runs a statement that returns no rows, every value bound as a parameter.
     void Execute(const QString &sql, const QVariantList &params = {});
     // Runs a script of several statements without parameters (schema scripts only).

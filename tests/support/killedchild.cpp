@@ -11,7 +11,7 @@ namespace {
 const QByteArray ReadyLine = QByteArrayLiteral("child ready to be killed\n");
 }
 
-bool RunChildUntilKilled(const QStringList &arguments, QString *output, int timeoutMs)
+bool RunChildUntilKilled(const QStringList &arguments, QString *output, int timeoutMs, int killAfterMs)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
@@ -33,6 +33,8 @@ bool RunChildUntilKilled(const QStringList &arguments, QString *output, int time
         child.waitForReadyRead(200);
         seen += child.readAllStandardOutput();
     }
+    if (killAfterMs > 0)
+        QThread::msleep(killAfterMs);
     // QProcess::kill sends SIGKILL: the child gets no chance to clean up.
     child.kill();
     child.waitForFinished(10000);
@@ -40,10 +42,15 @@ bool RunChildUntilKilled(const QStringList &arguments, QString *output, int time
     return child.exitStatus() == QProcess::CrashExit;
 }
 
-void ChildReady()
+void TellParentReady()
 {
     std::fwrite(ReadyLine.constData(), 1, size_t(ReadyLine.size()), stdout);
     std::fflush(stdout);
+}
+
+void ChildReady()
+{
+    TellParentReady();
     for (;;)
         QThread::sleep(60);
 }

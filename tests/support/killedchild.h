@@ -18,10 +18,13 @@
 // Starts this test program as a child with the arguments after "--child",
 // waits until it reports ready (at most timeoutMs) and kills it with SIGKILL.
 // False, with the child's output in *output, when it ended or failed first.
-bool RunChildUntilKilled(const QStringList &arguments, QString *output, int timeoutMs = 60000);
+// `killAfterMs` lets the child go on that long after it reported ready.
+bool RunChildUntilKilled(const QStringList &arguments, QString *output, int timeoutMs = 60000, int killAfterMs = 0);
 
 // Tells the parent the child is ready to be killed, then waits for the kill.
 [[noreturn]] void ChildReady();
+// Tells the parent the child is ready, and goes on with its work.
+void TellParentReady();
 
 // Like KAVRO_TEST_MAIN, and runs ChildMain(arguments after "--child") in a child process.
 #define KAVRO_TEST_MAIN_WITH_CHILD(TestClass, ChildMain)                       \
