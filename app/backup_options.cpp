@@ -69,7 +69,8 @@ void TfmeBackupOptions::Refresh()
             note = QStringLiteral("Damaged: %1").arg(check.problem);
         rows.append({int(i) + 1,
                      {DateTimeText(DateTimeToSerial(backup.written)), QLocale().formattedDataSize(backup.bytes),
-                      check.Sound() ? QString::number(check.Clients()) : QString(), note}});
+                      check.Sound() ? QString::number(check.Clients()) : QString(), note},
+                     {}});
     }
     m_ui->lvBackups->Fill(rows);
     m_ui->btnRestore->setEnabled(!m_backups.isEmpty() && !m_restored);

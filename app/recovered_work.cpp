@@ -64,7 +64,7 @@ void TfrmRecoveredWork::Fill()
             client = QStringLiteral("(deleted client)");
         const QString title = entry.readable ? entry.caption
                                              : QStringLiteral("Cannot be read: %1").arg(entry.problem);
-        rows.append({int(i) + 1, {KindText(entry), client, title, DateTimeText(entry.savedAt)}});
+        rows.append({int(i) + 1, {KindText(entry), client, title, DateTimeText(entry.savedAt)}, {}});
     }
     m_ui->lvRecovered->Fill(rows);
 }
