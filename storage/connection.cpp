@@ -63,7 +63,11 @@ sqlite3 *TConnection::Open(const QString &path, const QByteArray &key)
         // that the file is a database and that the key fits.
         if (!key.isEmpty() && sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK)
             throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
-        TStatement(db, QStringLiteral("SELECT count(*) FROM sqlite_master")).Step();
+        const int read = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (read == SQLITE_NOTADB)
+            throw EKeyRefused(QString::fromUtf8(sqlite3_errmsg(db)));
+        if (read != SQLITE_OK)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(db)));
         // Every search reads the whole client table; a page cache that holds it
         // (28 MB at 100,000 clients) spares decrypting each page again.
         TStatement(db, QStringLiteral("PRAGMA cache_size = -65536")).Step();
@@ -90,6 +94,18 @@ void TConnection::Close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+    }
+}
+
+bool TConnection::TryKey(const QByteArray &key)
+{
+    Close();
+    m_key = key;
+    try {
+        Handle();
+        return true;
+    } catch (const EKeyRefused &) {
+        return false;
     }
 }
 

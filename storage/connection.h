@@ -4,9 +4,18 @@
 #include <QString>
 #include <QVariant>
 
+#include "errors.h"
+
 #include <future>
 
 struct sqlite3;
+
+// The file is not a database under the key given: it is keyed otherwise, or no database at all.
+class EKeyRefused : public EDatabaseError
+{
+public:
+    using EDatabaseError::EDatabaseError;
+};
 
 // The one connection to the encrypted data file. It is given the file and key
 // when the program starts and opens itself when the first query runs, or
@@ -30,10 +39,14 @@ public:
     void OpenInBackground();
     // The open database; opens it first when needed, or waits for the open
     // begun by OpenInBackground. Throws EDatabaseError with the engine's
-    // message when the file is missing, not a database or keyed differently.
+    // message when the file is missing, EKeyRefused when it is not a database
+    // or keyed differently.
     sqlite3 *Handle();
     // Closes the database, waiting first for an open still under way.
     void Close();
+    // Opens the database afresh with another key; false when the file refuses
+    // it, the connection then closed. Throws EDatabaseError for other faults.
+    bool TryKey(const QByteArray &key);
 
     // Encrypts the whole file under a new key in one transaction, so that a
     // crash or a kill on the way leaves it whole under the old key; from then

@@ -108,6 +108,12 @@ TBackupCheck CheckBackup(const QString &path, const QByteArray &key)
     try {
         TRawConnection connection;
         OpenKeyed(connection, path, key, SQLITE_OPEN_READONLY);
+        if (sqlite3_exec(connection.db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+            == SQLITE_NOTADB) {
+            check.keyRefused = true;
+            check.problem = QStringLiteral("The file is not a KAVRO data file, or is locked with another password.");
+            return check;
+        }
         TStatement integrity(connection.db, QStringLiteral("PRAGMA integrity_check"));
         QStringList faults;
         while (integrity.Step()) {
@@ -123,9 +129,7 @@ TBackupCheck CheckBackup(const QString &path, const QByteArray &key)
         if (!check.rowCounts.contains(QStringLiteral("client")))
             check.problem = QStringLiteral("The file holds no KAVRO data.");
     } catch (const EKavroError &error) {
-        check.problem = error.text() == QLatin1String("file is encrypted or is not a database")
-                            ? QStringLiteral("The file is not a KAVRO data file, or is locked with another key.")
-                            : QStringLiteral("The file cannot be read: %1").arg(error.text());
+        check.problem = QStringLiteral("The file cannot be read: %1").arg(error.text());
     }
     return check;
 }

@@ -15,6 +15,8 @@ struct TBackupCheck
 {
     // Empty for a sound file; otherwise what is wrong, in words for the user.
     QString problem;
+    // The file is no database under the key: locked with another key, or no data file at all.
+    bool keyRefused = false;
     TRowCounts rowCounts;
 
     bool Sound() const { return problem.isEmpty(); }

@@ -70,9 +70,10 @@ bool TDataFileBackups::BackUpIfDue()
     return true;
 }
 
-void TDataFileBackups::Restore(const QString &backupPath)
+void TDataFileBackups::Restore(const QString &backupPath, const QByteArray &backupKey)
 {
-    const TBackupCheck check = CheckBackup(backupPath, m_conn.Key());
+    const QByteArray key = backupKey.isEmpty() ? m_conn.Key() : backupKey;
+    const TBackupCheck check = CheckBackup(backupPath, key);
     if (!check.Sound())
         throw EDatabaseError(QStringLiteral("The backup \"%1\" cannot be restored. %2")
                                  .arg(PathForMessage(backupPath), check.problem));
@@ -88,7 +89,7 @@ void TDataFileBackups::Restore(const QString &backupPath)
         throw EFileError(QStringLiteral("The backup could not be copied beside the data file \"%1\".")
                              .arg(PathForMessage(dataFile)));
     }
-    const TBackupCheck copied = CheckBackup(incoming, m_conn.Key());
+    const TBackupCheck copied = CheckBackup(incoming, key);
     if (!copied.Sound() || copied.rowCounts != check.rowCounts) {
         QFile::remove(incoming);
         throw EFileError(QStringLiteral("The copy of the backup beside the data file failed its check. %1")

@@ -28,9 +28,10 @@ public:
     // a backup of its own ("before restore"), then the chosen backup is
     // checked and copied beside the data file, and the copy replaces it in one
     // rename. The connection is closed for it; the program must start again
-    // on the file. Throws EKavroError naming what is wrong, the data file then
-    // left as it was.
-    void Restore(const QString &backupPath);
+    // on the file. `backupKey` is the key the backup was written under, when
+    // not the data file's own: the restored file keeps it. Throws EKavroError
+    // naming what is wrong, the data file then left as it was.
+    void Restore(const QString &backupPath, const QByteArray &backupKey = {});
 
     // The file whose presence beside a data file marks the next backup as the first after a restore.
     static QString RestoredMarkPath(const QString &dataFile);

@@ -77,6 +77,12 @@ void TRecoveryWriter::Flush()
     m_idle.wait(lock, [this] { return m_order.empty() && !m_busy; });
 }
 
+void TRecoveryWriter::SetKey(const QByteArray &key)
+{
+    std::lock_guard lock(m_mutex);
+    m_key = key;
+}
+
 QString TRecoveryWriter::FirstFailure() const
 {
     std::lock_guard lock(m_mutex);
@@ -92,11 +98,17 @@ void TRecoveryWriter::SetFailureHandler(std::function<void(const QString &)> han
 void TRecoveryWriter::Work()
 {
     TConnection conn;
-    conn.SetDatabase(m_path, m_key);
+    QByteArray key;
+    {
+        std::lock_guard lock(m_mutex);
+        key = m_key;
+    }
+    conn.SetDatabase(m_path, key);
     TRecoveryStore store(conn);
     for (;;) {
         TJob job;
         qint64 id = 0;
+        bool rekeyed = false;
         {
             std::unique_lock lock(m_mutex);
             m_busy = false;
@@ -110,7 +122,12 @@ void TRecoveryWriter::Work()
             job = std::move(m_jobs[id]);
             m_jobs.erase(id);
             m_busy = true;
+            rekeyed = key != m_key;
+            key = m_key;
         }
+        // The file was re-keyed: the connection opens again under the new key.
+        if (rekeyed)
+            conn.SetDatabase(m_path, key);
         try {
             if (job.entry)
                 store.Write(*job.entry);

@@ -32,6 +32,8 @@ public:
     void Remove(qint64 id);
     // Waits until every job given so far has reached the file (or failed).
     void Flush();
+    // The data file was re-keyed: the jobs given from now on open it with this key.
+    void SetKey(const QByteArray &key);
     // The first failure's reason; empty while every job succeeded.
     QString FirstFailure() const;
 

@@ -1,15 +1,22 @@
 #include "connection.h"
+#include "datafilekey.h"
 #include "dbContainer.h"
 #include "errors.h"
+#include "installedwriter.h"
 #include "killedchild.h"
+#include "recoverystore.h"
 #include "statement.h"
 #include "testdatabase.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -35,6 +42,23 @@ QString OpensWith(const QString &path, const QByteArray &key, qint64 *rows = nul
     } catch (const EDatabaseError &error) {
         return error.text();
     }
+}
+
+QByteArray FileHash(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+TRecoveryEntry NoteEntry(qint64 id, const QString &text)
+{
+    TRecoveryEntry entry;
+    entry.id = id;
+    entry.kind = RecoveryKind::Note;
+    entry.caption = QStringLiteral("Phone call");
+    entry.fields = {{QStringLiteral("memText"), text}};
+    return entry;
 }
 
 // The child: re-keys the data file it is given, and is killed on the way.
@@ -105,6 +129,103 @@ private Q_SLOTS:
         QCOMPARE(OpensWith(db.Path(), OwnKey, &rows), QStringLiteral("ok"));
         QCOMPARE(rows, 2);
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, again.Rekey(QByteArray()));
+    }
+
+    // The password's key is neither the password as typed nor anything the
+    // program holds; only that password opens the file again.
+    void passwordKeyOpensOnlyWithItsPassword()
+    {
+        TTestDatabase db;
+        const QByteArray key = PasswordDataFileKey(QStringLiteral("Zebra-7 \u00e9t\u00e9"));
+        QVERIFY(key != OwnDataFileKey());
+        QVERIFY(!key.startsWith("x'"));
+        QVERIFY(PasswordDataFileKey(QStringLiteral("x'00ff'")) != "x'00ff'");
+        RekeyDataFile(db.conn, key);
+        db.conn.Close();
+
+        TConnection conn;
+        conn.SetDatabase(db.Path(), OwnDataFileKey());
+        QVERIFY_THROWS_EXCEPTION(EKeyRefused, conn.Handle());
+        QVERIFY(!conn.TryKey(PasswordDataFileKey(QStringLiteral("zebra-7 \u00e9t\u00e9"))));
+        QVERIFY(!conn.IsOpen());
+        QVERIFY(conn.TryKey(key));
+        QVERIFY(conn.IsOpen());
+        QCOMPARE(OpensWith(db.Path(), key), QStringLiteral("ok"));
+    }
+
+    // Any number of wrong passwords leave the file byte for byte as it was.
+    void wrongPasswordsNeverChangeTheFile()
+    {
+        TTestDatabase db;
+        RekeyDataFile(db.conn, PasswordDataFileKey(QStringLiteral("right")));
+        db.conn.Close();
+        const QByteArray before = FileHash(db.Path());
+        const QDateTime modified = QFileInfo(db.Path()).lastModified();
+        TConnection conn;
+        conn.SetDatabase(db.Path(), OwnDataFileKey());
+        for (const QString &wrong : {QStringLiteral("Right"), QString(), QStringLiteral("right "), QStringLiteral("x'00'")})
+            QVERIFY(!conn.TryKey(PasswordDataFileKey(wrong)));
+        QVERIFY(!conn.TryKey(OwnDataFileKey()));
+        conn.Close();
+        QCOMPARE(FileHash(db.Path()), before);
+        QCOMPARE(QFileInfo(db.Path()).lastModified(), modified);
+        QVERIFY(!QFile::exists(db.Path() + QStringLiteral("-journal")));
+    }
+
+    // The snapshots of unsaved work go on reaching the file after it was re-keyed, under its new key.
+    void recoveryWriterFollowsTheNewKey()
+    {
+        TTestDatabase db;
+        TInstalledWriter installed(db.Path());
+        installed.writer.Write(NoteEntry(1, QStringLiteral("before")));
+        RekeyDataFile(db.conn, PasswordDataFileKey(QStringLiteral("pw")));
+        installed.writer.Write(NoteEntry(2, QStringLiteral("after")));
+        installed.writer.Remove(1);
+        installed.writer.Flush();
+        QCOMPARE(installed.writer.FirstFailure(), QString());
+        const QList<TRecoveryEntry> entries = TRecoveryStore(db.conn).List();
+        QCOMPARE(entries.size(), 1);
+        QCOMPARE(TRecoveryStore(db.conn).Read(entries.first().id).fields.value(QStringLiteral("memText")).toString(),
+                 QStringLiteral("after"));
+    }
+
+    // Only a file that may be encrypted is worth asking a password for.
+    void mayBeEncryptedDataFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("plainSqlite");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("empty") << QByteArray() << false << false;
+        QTest::newRow("letter") << QByteArray("Dear parents, ...\n").repeated(300) << false << false;
+        QTest::newRow("random whole pages") << QByteArray("\x8f\x13\xa2\x07").repeated(1024) << false << true;
+        QTest::newRow("plain SQLite file") << QByteArray() << true << false;
+    }
+
+    void mayBeEncryptedDataFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, plainSqlite);
+        QFETCH(bool, expected);
+        const QString path = m_dir.filePath(QStringLiteral("probe-%1.kdb").arg(QTest::currentDataTag()));
+        if (plainSqlite) {
+            sqlite3 *plain = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &plain), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(plain, "CREATE TABLE users (id INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(plain);
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        QCOMPARE(MayBeEncryptedDataFile(path), expected);
+    }
+
+    void encryptedDataFilesMayBe()
+    {
+        TTestDatabase db;
+        QVERIFY(MayBeEncryptedDataFile(db.Path()));
+        RekeyDataFile(db.conn, PasswordDataFileKey(QStringLiteral("pw")));
+        QVERIFY(MayBeEncryptedDataFile(db.Path()));
     }
 
     // A program killed while it re-keys a large file leaves it whole under
