@@ -4,6 +4,7 @@
 #include "backupnow.h"
 #include "connection.h"
 #include "databasebackups.h"
+#include "datafilekey.h"
 #include "datetime.h"
 #include "dialogs.h"
 #include "guardedconnect.h"
@@ -57,15 +58,27 @@ void TfmeBackupOptions::Refresh()
     TWaitCursor wait;
     m_backups = TBackupFolder(m_conn.DatabasePath(), FolderText()).Backups();
     m_problems.clear();
+    m_locked.clear();
+    m_keys.clear();
     QVector<TReportRow> rows;
     for (qsizetype i = 0; i < m_backups.size(); ++i) {
         const TBackupInfo &backup = m_backups.at(i);
-        const TBackupCheck check = CheckBackup(backup.path, m_conn.Key());
+        QByteArray key = m_conn.Key();
+        TBackupCheck check = CheckBackup(backup.path, key);
+        // A backup from before the file was locked with the password has the program's own key.
+        if (check.keyRefused && key != OwnDataFileKey()) {
+            key = OwnDataFileKey();
+            check = CheckBackup(backup.path, key);
+        }
         m_problems << check.problem;
+        m_locked << check.keyRefused;
+        m_keys << key;
         QString note = backup.mark == TBackupInfo::TMark::BeforeRestore  ? QStringLiteral("Data file before a restore")
                        : backup.mark == TBackupInfo::TMark::AfterRestore ? QStringLiteral("First backup after a restore")
                                                                           : QString();
-        if (!check.Sound())
+        if (check.keyRefused)
+            note = QStringLiteral("Locked with another password");
+        else if (!check.Sound())
             note = QStringLiteral("Damaged: %1").arg(check.problem);
         rows.append({int(i) + 1,
                      {DateTimeText(DateTimeToSerial(backup.written)), QLocale().formattedDataSize(backup.bytes),
@@ -107,8 +120,15 @@ void TfmeBackupOptions::btnRestoreClick()
     const TBackupInfo *backup = Selected();
     if (!backup)
         return;
-    const QString problem = m_problems.value(int(backup - m_backups.constData()));
-    if (!problem.isEmpty()) {
+    const int index = int(backup - m_backups.constData());
+    QByteArray key = m_keys.value(index);
+    if (m_locked.value(index)) {
+        // Written while another password was in use: that password opens it, and stays its password.
+        const std::optional<QByteArray> typed = AskBackupPassword(backup->path);
+        if (!typed)
+            return;
+        key = *typed;
+    } else if (const QString problem = m_problems.value(index); !problem.isEmpty()) {
         ShowWarning(QStringLiteral("This backup is damaged and cannot be restored: %1").arg(problem));
         return;
     }
@@ -123,7 +143,7 @@ void TfmeBackupOptions::btnRestoreClick()
         writer->Flush();
     {
         TWaitCursor wait;
-        TDataFileBackups(m_conn, FolderText()).Restore(backup->path);
+        TDataFileBackups(m_conn, FolderText()).Restore(backup->path, key);
     }
     m_restored = true;
     Refresh();
@@ -131,6 +151,30 @@ void TfmeBackupOptions::btnRestoreClick()
         ShowWarning(QStringLiteral("The backup of %1 was restored. Please close KAVRO and start it again.").arg(written));
     // The options close without writing anything into the restored file.
     window()->close();
+}
+
+std::optional<QByteArray> TfmeBackupOptions::AskBackupPassword(const QString &path)
+{
+    const std::optional<QString> password = Dialogs().PasswordBox(
+        QStringLiteral("Restore"),
+        QStringLiteral("This backup was written while another password was in use.\n"
+                       "Type that password to restore it. After the restore, it is the password to log in with."));
+    if (!password)
+        return std::nullopt;
+    const QByteArray key = PasswordDataFileKey(*password);
+    const TBackupCheck check = [&] {
+        TWaitCursor wait;
+        return CheckBackup(path, key);
+    }();
+    if (check.keyRefused) {
+        ShowWarning(QStringLiteral("That password does not open this backup."));
+        return std::nullopt;
+    }
+    if (!check.Sound()) {
+        ShowWarning(QStringLiteral("This backup is damaged and cannot be restored: %1").arg(check.problem));
+        return std::nullopt;
+    }
+    return key;
 }
 
 void TfmeBackupOptions::btnOpenBackupFolderClick()

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui { class TfmeBackupOptions; }
 class TAppSettings;
@@ -44,6 +45,9 @@ private:
     void btnOpenBackupFolderClick();
     // The selected backup, or nothing after telling the user to pick one.
     const TBackupInfo *Selected();
+    // The key of a backup locked with an earlier password, from that password
+    // asked of the user; nothing when cancelled or after saying what is wrong.
+    std::optional<QByteArray> AskBackupPassword(const QString &path);
 
     std::unique_ptr<Ui::TfmeBackupOptions> m_ui;
     TAppSettings &m_settings;
@@ -51,5 +55,7 @@ private:
     TRestart m_restart;
     QList<TBackupInfo> m_backups;
     QStringList m_problems;   // per backup: what its check found wrong, empty when sound
+    QList<bool> m_locked;     // per backup: locked with a password other than today's
+    QList<QByteArray> m_keys; // per backup: the key it opened with
     bool m_restored = false;
 };

@@ -1,7 +1,7 @@
 #include "datafilecheck.h"
 
 #include "connection.h"
-#include "dbContainer.h"
+#include "datafilekey.h"
 #include "errors.h"
 #include "pathformessage.h"
 #include "query.h"
@@ -20,18 +20,21 @@ bool FolderIsWritable(const QString &folder)
     return probe.open();
 }
 
-// True when the file opens with the program's key and holds the program's tables.
+// True when the file opens with the program's key and holds the program's
+// tables, or may be a data file locked by a password: the next start asks for it.
 bool IsKavroDataFile(const QString &path)
 {
     try {
         TConnection conn;
-        conn.SetDatabase(path, QByteArray(TdmAccess::DatabasePassword));
+        conn.SetDatabase(path, OwnDataFileKey());
         TQuery query(conn);
         query.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM sqlite_master WHERE type = ? AND name IN (?, ?, ?)"),
                      {QStringLiteral("table"), QStringLiteral("users"), QStringLiteral("letters"),
                       QStringLiteral("letterTypes")});
         query.Open();
         return query.FieldByName(QStringLiteral("n")).AsInteger() == 3;
+    } catch (const EKeyRefused &) {
+        return MayBeEncryptedDataFile(path);
     } catch (const EKavroError &) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include "application.h"
 #include "connection.h"
 #include "datafilecheck.h"
+#include "datafilekey.h"
 #include "dialogs.h"
 #include "errors.h"
 #include "guardedconnect.h"
@@ -13,6 +14,7 @@
 #include "restart.h"
 #include "settings.h"
 #include "user.h"
+#include "waitcursor.h"
 
 #include <QDir>
 #include <QEvent>
@@ -357,9 +359,18 @@ void TfrmOptions::SaveAll()
     m_settings.LinkText = m_ui->edtWebpageText->text();
     m_settings.LinkUrl = m_ui->edtWebpageUrl->text();
     m_settings.BackupFolder = m_backupPage->FolderText();
-    if (m_ui->chkUseUser->isChecked())
-        m_user.Save(m_ui->ledtUsername->text(), m_ui->ledtPassword->text());
-    else
-        m_user.Delete();
     m_settings.Save();
+    // The account and the file's key change together: the account is written
+    // before the file is locked with its password, and removed only once the
+    // file has the program's own key again, so a failure between the two
+    // never leaves a file that no login opens.
+    const bool useUser = m_ui->chkUseUser->isChecked();
+    if (useUser)
+        m_user.Save(m_ui->ledtUsername->text(), m_ui->ledtPassword->text());
+    {
+        TWaitCursor wait;
+        RekeyDataFile(m_conn, useUser ? PasswordDataFileKey(m_ui->ledtPassword->text()) : OwnDataFileKey());
+    }
+    if (!useUser)
+        m_user.Delete();
 }

@@ -4,6 +4,7 @@
 #include "backupnow.h"
 #include "propfrm.h"
 #include "application.h"
+#include "datafilekey.h"
 #include "dbContainer.h"
 #include "dialogs.h"
 #include "errors.h"
@@ -18,6 +19,7 @@
 #include "splash.h"
 #include "statusmessage.h"
 #include "user.h"
+#include "waitcursor.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -66,26 +68,47 @@ bool TStartup::Start()
     QApplication::processEvents();
 
     // The main window, the slowest part, is built (not shown) while the key is
-    // derived. A file that is no database, or keyed otherwise, fails at the
-    // first query, while the window is built or at the login check, and the
-    // program ends.
+    // derived. A file that refuses the program's own key may be locked by the
+    // login password: the login then opens it. A file that is no database
+    // fails at the first query, while the window is built or at the login
+    // check, and the program ends.
     bool loginsEnabled = false;
+    bool lockedByPassword = false;
     try {
         CreateMainWindow();
         loginsEnabled = m_user->LoginsEnabled();
+    } catch (const EKeyRefused &error) {
+        lockedByPassword = MayBeEncryptedDataFile(m_database->Report().path);
+        if (!lockedByPassword) {
+            TApplication::ReportError(error);
+            m_exitCode = 1;
+            return false;
+        }
+        m_user->UnlockWithPassword();
     } catch (const EKavroError &error) {
         TApplication::ReportError(error);
         m_exitCode = 1;
         return false;
     }
-    // Only a file that answered as a data file is worth the warning.
-    if (m_database->Report().outcome == TDatabaseOutcome::ReadOnly)
-        ShowWarning(QStringLiteral("The data file \"%1\" is read-only. Changes cannot be saved to it.")
-                        .arg(PathForMessage(m_database->Report().path)));
-    if (loginsEnabled && Dialogs().Exec(*m_login) != QDialog::Accepted) {
+    if (!lockedByPassword)
+        WarnIfReadOnly();
+    if ((loginsEnabled || lockedByPassword) && Dialogs().Exec(*m_login) != QDialog::Accepted) {
         // A cancelled login ends the program; the window it would have led to goes unseen.
         m_advancedSearch.reset();
         m_main.reset();
+        return false;
+    }
+    try {
+        // The window's first query failed on the locked file; it is built again on the opened one.
+        if (lockedByPassword) {
+            CreateMainWindow();
+            WarnIfReadOnly();
+        } else if (loginsEnabled) {
+            LockWithPassword();
+        }
+    } catch (const EKavroError &error) {
+        TApplication::ReportError(error);
+        m_exitCode = 1;
         return false;
     }
 
@@ -139,8 +162,34 @@ void TStartup::OpenRecoveredLater(const QList<TRecoveryEntry> &entries)
     });
 }
 
+void TStartup::WarnIfReadOnly() const
+{
+    // Only a file that answered as a data file is worth the warning.
+    if (m_database->Report().outcome == TDatabaseOutcome::ReadOnly)
+        ShowWarning(QStringLiteral("The data file \"%1\" is read-only. Changes cannot be saved to it.")
+                        .arg(PathForMessage(m_database->Report().path)));
+}
+
+void TStartup::LockWithPassword()
+{
+    // A file with an account from before its key came from the password still
+    // has the program's own key: the first login locks it with the password.
+    // The account's check is what guards a file that cannot be written.
+    if (m_database->Report().outcome != TDatabaseOutcome::Ready)
+        return;
+    try {
+        TWaitCursor wait;
+        RekeyDataFile(m_database->conn, PasswordDataFileKey(m_user->Password));
+    } catch (const EKavroError &error) {
+        ShowError(QStringLiteral("The data file could not be locked with your password: %1").arg(error.text()));
+    }
+}
+
 void TStartup::CreateMainWindow()
 {
+    // A window built before the file would open goes first, its search (a child of it) before it.
+    m_advancedSearch.reset();
+    m_main.reset();
     m_main = std::make_unique<TfrmMain>(*m_settings, m_database->conn);
     m_advancedSearch = std::make_unique<TfrmAdvancedSearch>(m_main.get());
     m_main->fmeRecords()->SetAdvancedSearch(m_advancedSearch.get());

@@ -46,6 +46,10 @@ private:
     bool TellDatabaseFound() const;
     // The main window and its advanced search, built but not shown.
     void CreateMainWindow();
+    // After a login on a file still under the program's own key: re-keys it
+    // with the password. A failure is told and the start goes on.
+    void LockWithPassword();
+    void WarnIfReadOnly() const;
     // Starts the snapshots of unsaved work, and shows what a crash left
     // behind; answers the entries the user chose to open.
     QList<TRecoveryEntry> StartRecovery();

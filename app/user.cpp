@@ -1,5 +1,7 @@
 #include "user.h"
 
+#include "connection.h"
+#include "datafilekey.h"
 #include "passwordhash.h"
 #include "query.h"
 
@@ -15,12 +17,15 @@ bool TUser::LoginsEnabled()
 
 bool TUser::CheckLogin(const QString &userName, const QString &password)
 {
+    // A wrong password never opens the file, so it never changes it either.
+    if (m_unlockWithPassword && !m_conn.TryKey(PasswordDataFileKey(password)))
+        return false;
     // The name is a bound value, so a name with quotes in it is simply not found.
     TQuery query(m_conn);
     query.SetSQL(QStringLiteral("SELECT * FROM users WHERE username = ?"), {userName});
     query.Open();
     if (query.Eof())
-        return false;
+        return m_unlockWithPassword && !LoginsEnabled() && AdmitWithoutAccount(password);
     const QString stored = query.FieldByName(QStringLiteral("password")).AsString();
     const bool hashed = IsPasswordHash(stored);
     if (hashed ? !VerifyPassword(stored, password) : stored != password)
@@ -60,4 +65,14 @@ void TUser::Delete()
     if (!query.Eof())
         query.Delete();
     Id = -1;
+}
+
+bool TUser::AdmitWithoutAccount(const QString &password)
+{
+    // The password proved itself by opening the file; without an account it
+    // would otherwise lock the practice out of its own records.
+    Id = -1;
+    UserName.clear();
+    Password = password;
+    return true;
 }

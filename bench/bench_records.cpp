@@ -174,6 +174,7 @@ public:
         throw std::runtime_error("unexpected message: " + text.toStdString());
     }
     std::optional<QString> InputBox(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> PasswordBox(const QString &, const QString &) override { return {}; }
     QString OpenFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString SaveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString FolderName(const QString &, const QString &) override { return {}; }

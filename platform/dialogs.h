@@ -27,6 +27,8 @@ public:
     // The typed text, or nothing when the user cancelled.
     virtual std::optional<QString> InputBox(const QString &title, const QString &prompt,
                                             const QString &text) = 0;
+    // A typed password, shown as dots; nothing when the user cancelled.
+    virtual std::optional<QString> PasswordBox(const QString &title, const QString &prompt) = 0;
     // A chosen file path, or an empty text when the user cancelled. Filters
     // are Qt's ("Name (*.ext);;Other (*.x)"); where `selectedFilter` is
     // given, it preselects that entry and answers the entry the user chose.

@@ -75,6 +75,16 @@ std::optional<QString> TQtDialogs::InputBox(const QString &title, const QString 
     return answer;
 }
 
+std::optional<QString> TQtDialogs::PasswordBox(const QString &title, const QString &prompt)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                 QLineEdit::Password, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
 QString TQtDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter,
                                  QString *selectedFilter)
 {

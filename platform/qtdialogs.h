@@ -10,6 +10,7 @@ public:
                        TMsgButtons buttons) override;
     std::optional<QString> InputBox(const QString &title, const QString &prompt,
                                     const QString &text) override;
+    std::optional<QString> PasswordBox(const QString &title, const QString &prompt) override;
     QString OpenFileName(const QString &title, const QString &folder, const QString &filter,
                          QString *selectedFilter = nullptr) override;
     QString SaveFileName(const QString &title, const QString &path, const QString &filter,

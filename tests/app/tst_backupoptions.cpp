@@ -1,6 +1,8 @@
 #include "backup_options.h"
 #include "connection.h"
+#include "databasebackup.h"
 #include "databasebackups.h"
+#include "datafilekey.h"
 #include "dbContainer.h"
 #include "main.h"
 #include "options.h"
@@ -170,6 +172,46 @@ private Q_SLOTS:
         QVERIFY(users.Step());
         QCOMPARE(users.Column(0).toInt(), 0);
         QCOMPARE(TDataFileBackups(fixture.db.conn).Folder().Backups().first().mark, TBackupInfo::TMark::BeforeRestore);
+    }
+
+    // After the file was locked with a password, the backups from before
+    // still open with the program's own key; one written under an earlier
+    // password is listed as locked and is restored only with that password,
+    // which it keeps.
+    void backupsUnderOtherKeys()
+    {
+        TFixture fixture;
+        const QByteArray first = PasswordDataFileKey(QStringLiteral("first"));
+        RekeyDataFile(fixture.db.conn, first);
+        const QString locked = fixture.backup.path.section(u'/', 0, -2) + QStringLiteral("/KAVRO backup 2026-01-05 100000.kdb");
+        QVERIFY(WriteVerifiedBackup(fixture.db.conn.Handle(), locked, first).Sound());
+        RekeyDataFile(fixture.db.conn, PasswordDataFileKey(QStringLiteral("second")));
+        fixture.db.conn.Execute(QStringLiteral("INSERT INTO client (ledtLastName) VALUES (?)"), {QStringLiteral("Cohen")});
+
+        auto options = fixture.OpenOnBackupPage();
+        const QStringList rows = fixture.Rows();
+        QCOMPARE(rows.size(), 2);
+        QVERIFY2(rows.at(0).endsWith(QStringLiteral(" | 2 | ")), qPrintable(rows.at(0)));
+        QVERIFY2(rows.at(1).endsWith(QStringLiteral(" |  | Locked with another password")), qPrintable(rows.at(1)));
+
+        fixture.page->ui()->lvBackups->SelectRow(1);
+        fixture.dialogs.InputAnswers << QStringLiteral("second") << std::nullopt << QStringLiteral("first");
+        fixture.page->ui()->btnRestore->click();
+        QCOMPARE(fixture.dialogs.Requests.last().kind, QStringLiteral("message"));
+        QCOMPARE(fixture.dialogs.Requests.last().text, QStringLiteral("That password does not open this backup."));
+        fixture.page->ui()->btnRestore->click();   // cancelled
+        QCOMPARE(fixture.dialogs.Requests.last().kind, QStringLiteral("password"));
+        QCOMPARE(fixture.restarts, 0);
+        QCOMPARE(ClientNames(fixture.db.conn).size(), 3);
+
+        fixture.dialogs.MessageAnswers << TMsgAnswer::Yes;
+        fixture.page->ui()->btnRestore->click();
+        QCOMPARE(fixture.restarts, 1);
+        TConnection restored;
+        restored.SetDatabase(fixture.db.Path(), OwnDataFileKey());
+        QVERIFY(!restored.TryKey(PasswordDataFileKey(QStringLiteral("second"))));
+        QVERIFY(restored.TryKey(first));
+        QCOMPARE(ClientNames(restored), (QStringList{QStringLiteral("Abel"), QStringLiteral("Brandt")}));
     }
 
     void fileMenuBacksUp()

@@ -1,4 +1,5 @@
 #include "connection.h"
+#include "datafilekey.h"
 #include "dialogs.h"
 #include "labelededit.h"
 #include "options.h"
@@ -120,6 +121,10 @@ private Q_SLOTS:
                                   << "You can restrict access to your KAVRO  data by defining a username and password";
         QTest::newRow("warning") << "lblSecurityWarning"
                                  << "Warning: Once you set a username and password  you will need it each time you access KAVRO";
+        QTest::newRow("forgotten password")
+            << "lblForgottenPassword"
+            << "Your data file is then locked with your password. A forgotten password cannot be recovered, and "
+               "without it your data cannot be opened: keep it somewhere safe.";
         QTest::newRow("web intro") << "lblWebIntro"
                                    << "KAVRO allows you to embed a link to an external website.  By default KAVRO comes "
                                       "with a link to OT Exchange but you can change this to meet you preference.";
@@ -139,6 +144,9 @@ private Q_SLOTS:
         QCOMPARE(shown->text(), text);
         if (label == QLatin1String("lblSecurityWarning"))
             QVERIFY(shown->font().bold());
+        options->ui()->PageControl1->setCurrentWidget(options->ui()->tsSecurity);
+        if (label.startsWith(QLatin1String("lblSecurity")) || label == QLatin1String("lblForgottenPassword"))
+            QVERIFY(shown->isVisible());
         options->close();
     }
 
@@ -239,6 +247,43 @@ private Q_SLOTS:
         options->ui()->btnOk->click();
         QVERIFY(!f.user.LoginsEnabled());
         QCOMPARE(f.user.Id, -1);
+    }
+
+    // The account and the data file's key go together: ticking locks the file
+    // with the password, a new password re-keys it, unticking gives the
+    // program's own key back. Only the key of the moment opens the file.
+    void theFileIsLockedWithTheAccountsPassword()
+    {
+        TFixture f;
+        const auto opensWith = [&](const QByteArray &key) {
+            TConnection conn;
+            conn.SetDatabase(f.db.Path(), OwnDataFileKey());
+            return conn.TryKey(key);
+        };
+        const auto saveAccount = [&](bool use, const QString &password) {
+            auto options = f.Open();
+            options->ui()->chkUseUser->setChecked(use);
+            options->ui()->ledtUsername->setText(QStringLiteral("Jane"));
+            options->ui()->ledtPassword->setText(password);
+            options->ui()->ledtConfirm->setText(password);
+            options->ui()->btnOk->click();
+            QVERIFY(!options->isVisible());
+        };
+        saveAccount(true, QStringLiteral("first"));
+        QVERIFY(f.dialogs.Messages().isEmpty());
+        QVERIFY(!opensWith(OwnDataFileKey()));
+        QVERIFY(opensWith(PasswordDataFileKey(QStringLiteral("first"))));
+        QVERIFY(f.user.LoginsEnabled());
+
+        saveAccount(true, QStringLiteral("second"));
+        QVERIFY(!opensWith(PasswordDataFileKey(QStringLiteral("first"))));
+        QVERIFY(opensWith(PasswordDataFileKey(QStringLiteral("second"))));
+        QVERIFY(TUser(f.db.conn).CheckLogin(QStringLiteral("Jane"), QStringLiteral("second")));
+
+        saveAccount(false, QString());
+        QVERIFY(f.dialogs.Messages().isEmpty());
+        QVERIFY(opensWith(OwnDataFileKey()));
+        QVERIFY(!f.user.LoginsEnabled());
     }
 
     void thePasswordShownIsTheOneTypedNeverTheStoredHash()
@@ -495,10 +540,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("existing");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("yes, a copy of a data file") << true << true << "Other.kdb" << "Other.kdb";
-        QTest::newRow("yes, a new file") << true << false << "Other.kdb" << "Other.kdb";
-        QTest::newRow("new name without extension") << true << false << "Other" << "Other.kdb";
-        QTest::newRow("no") << false << true << "Other.kdb" << "Other.kdb";
+        QTest::addColumn<bool>("locked");   // the existing file is locked with a password
+        QTest::newRow("yes, a copy of a data file") << true << true << "Other.kdb" << "Other.kdb" << false;
+        QTest::newRow("yes, a data file locked with a password") << true << true << "Other.kdb" << "Other.kdb" << true;
+        QTest::newRow("yes, a new file") << true << false << "Other.kdb" << "Other.kdb" << false;
+        QTest::newRow("new name without extension") << true << false << "Other" << "Other.kdb" << false;
+        QTest::newRow("no") << false << true << "Other.kdb" << "Other.kdb" << false;
     }
 
     void browseAsksToRestart()
@@ -507,10 +554,16 @@ private Q_SLOTS:
         QFETCH(bool, existing);
         QFETCH(QString, chosen);
         QFETCH(QString, stored);
+        QFETCH(bool, locked);
         TFixture f;
         const QString path = f.db.Folder() + stored;
         if (existing)
             QVERIFY(QFile::copy(TTestDatabase::BlankPath(), path));
+        if (locked) {
+            TConnection other;
+            other.SetDatabase(path, OwnDataFileKey());
+            other.Rekey(PasswordDataFileKey(QStringLiteral("theirs")));
+        }
         auto options = f.Open();
         options->ui()->spedtDefAge->setValue(33);
         // The Security page is not checked on the way to a restart.

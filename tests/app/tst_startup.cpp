@@ -1,4 +1,5 @@
 #include "about.h"
+#include "datafilekey.h"
 #include "dbContainer.h"
 #include "errors.h"
 #include "labelededit.h"
@@ -20,6 +21,7 @@
 #include "ui_records.h"
 #include "user.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -72,6 +74,22 @@ void AddAccount(const QString &databasePath)
     TConnection conn;
     conn.SetDatabase(databasePath, TdmAccess::DatabasePassword);
     TUser(conn).Save(QStringLiteral("Jane"), QStringLiteral("Pw"));
+}
+
+// A data file whose account is Jane / "Pw" and whose key comes from that password.
+void LockWithPassword(const QString &databasePath)
+{
+    AddAccount(databasePath);
+    TConnection conn;
+    conn.SetDatabase(databasePath, TdmAccess::DatabasePassword);
+    conn.Rekey(PasswordDataFileKey(QStringLiteral("Pw")));
+}
+
+QByteArray FileHash(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
 // Root writes to any file whatever its permissions say; while this object
@@ -258,6 +276,89 @@ private Q_SLOTS:
         QCOMPARE(startup.User()->UserName, QStringLiteral("Jane"));
         QCOMPARE(shownBeforeLogin, 0);
         QVERIFY(startup.MainWindow()->isVisible());
+    }
+
+    // A file locked with the password refuses the program's own key: the login
+    // opens it. Wrong passwords and names get "Invalid login" and leave the
+    // file untouched; cancelling ends the program.
+    void passwordLockedFileOpensAtTheLogin_data()
+    {
+        QTest::addColumn<QStringList>("attempts");   // "name/password"; "cancel" cancels
+        QTest::addColumn<int>("invalidLogins");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("right password") << QStringList{"Jane/Pw"} << 0 << true;
+        QTest::newRow("name in other case") << QStringList{"JANE/Pw"} << 0 << true;
+        QTest::newRow("wrong passwords first") << QStringList{"Jane/pw", "Jane/", "Jane/Pw ", "Jane/Pw"} << 3 << true;
+        QTest::newRow("wrong name, right password") << QStringList{"Joan/Pw", "Jane/Pw"} << 1 << true;
+        QTest::newRow("cancelled after a wrong password") << QStringList{"Jane/pw", "cancel"} << 1 << false;
+    }
+
+    void passwordLockedFileOpensAtTheLogin()
+    {
+        QFETCH(QStringList, attempts);
+        QFETCH(int, invalidLogins);
+        QFETCH(bool, started);
+        TProgramFolderFixture folder;
+        const QString path = folder.Path(QStringLiteral("KAVRO.kdb"));
+        QVERIFY(QFile::copy(TTestDatabase::BlankPath(), path));
+        LockWithPassword(path);
+        const QByteArray locked = FileHash(path);
+
+        TScriptedDialogs dialogs;
+        QByteArray beforeLastAttempt;
+        dialogs.ExecHandlers << [&](QDialog &dialog) {
+            auto &login = static_cast<TfrmLogin &>(dialog);
+            for (const QString &attempt : attempts) {
+                beforeLastAttempt = FileHash(path);
+                if (attempt == QLatin1String("cancel")) {
+                    login.ui()->btnCancel->click();
+                    break;
+                }
+                if (LoginWith(dialog, attempt.section(u'/', 0, 0), attempt.section(u'/', 1)) == QDialog::Accepted)
+                    break;
+            }
+            return dialog.result();
+        };
+        TStartup startup(folder.Folder());
+        QCOMPARE(startup.Start(), started);
+        QCOMPARE(dialogs.Requests.first().kind, QStringLiteral("exec"));
+        QCOMPARE(dialogs.Requests.first().title, QStringLiteral("KAVRO Login"));
+        QCOMPARE(dialogs.Messages().size(), invalidLogins);
+        for (const auto &message : dialogs.Messages())
+            QCOMPARE(message.text, QStringLiteral("Invalid login"));
+        // Every wrong try left the file as it was.
+        QCOMPARE(beforeLastAttempt, locked);
+        if (!started) {
+            QCOMPARE(startup.ExitCode(), 0);
+            QVERIFY(startup.MainWindow() == nullptr);
+            return;
+        }
+        QVERIFY(startup.MainWindow()->isVisible());
+        QCOMPARE(startup.User()->UserName, QStringLiteral("Jane"));
+        QCOMPARE(startup.Database()->conn.Key(), PasswordDataFileKey(QStringLiteral("Pw")));
+        QCOMPARE(RowCount(startup.Database()->conn, QStringLiteral("users")), 1);
+    }
+
+    // A file with an account from an earlier version still has the program's
+    // own key; the first login locks it with the password.
+    void firstLoginLocksTheFileWithThePassword()
+    {
+        TProgramFolderFixture folder;
+        const QString path = folder.Path(QStringLiteral("KAVRO.kdb"));
+        QVERIFY(QFile::copy(TTestDatabase::BlankPath(), path));
+        AddAccount(path);
+        TScriptedDialogs dialogs;
+        dialogs.ExecHandlers << [](QDialog &dialog) { return LoginWith(dialog, QStringLiteral("Jane"), QStringLiteral("Pw")); };
+        {
+            TStartup startup(folder.Folder());
+            QVERIFY(startup.Start());
+            QVERIFY(dialogs.Messages().isEmpty());
+            QCOMPARE(startup.Database()->conn.Key(), PasswordDataFileKey(QStringLiteral("Pw")));
+        }
+        TConnection conn;
+        conn.SetDatabase(path, TdmAccess::DatabasePassword);
+        QVERIFY_THROWS_EXCEPTION(EKeyRefused, conn.Handle());
+        QVERIFY(conn.TryKey(PasswordDataFileKey(QStringLiteral("Pw"))));
     }
 
     void cancelledLoginEndsQuietly()

@@ -1,3 +1,4 @@
+#include "datafilekey.h"
 #include "dialogs.h"
 #include "labelededit.h"
 #include "login.h"
@@ -150,6 +151,40 @@ private Q_SLOTS:
         QVERIFY(next.CheckLogin(QStringLiteral("Jane"), typed));
         QVERIFY(!next.CheckLogin(QStringLiteral("Jane"), typed + u'x'));
         QCOMPARE(StoredPasswords(db.conn).first(), now);
+    }
+
+    // On a file locked with the password, the password first has to open it;
+    // a file that opens but has lost its account still lets its password in.
+    void loginOnAFileLockedWithThePassword_data()
+    {
+        QTest::addColumn<bool>("withAccount");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right account") << true << "Jane" << "Pw" << true;
+        QTest::newRow("wrong password") << true << "Jane" << "pw" << false;
+        QTest::newRow("wrong name") << true << "Joan" << "Pw" << false;
+        QTest::newRow("no account, right password") << false << "anyone" << "Pw" << true;
+        QTest::newRow("no account, wrong password") << false << "anyone" << "pw" << false;
+    }
+
+    void loginOnAFileLockedWithThePassword()
+    {
+        QFETCH(bool, withAccount);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(bool, accepted);
+        TTestDatabase db;
+        if (withAccount)
+            TUser(db.conn).Save(QStringLiteral("Jane"), QStringLiteral("Pw"));
+        db.conn.Rekey(PasswordDataFileKey(QStringLiteral("Pw")));
+        db.conn.SetDatabase(db.Path(), OwnDataFileKey());
+        TUser user(db.conn);
+        user.UnlockWithPassword();
+        QCOMPARE(user.CheckLogin(name, password), accepted);
+        QCOMPARE(db.conn.IsOpen(), accepted || name == QLatin1String("Joan"));
+        if (accepted)
+            QCOMPARE(user.Password, password);
     }
 
     void loginDialogRetriesAfterInvalidLogin()

@@ -42,6 +42,14 @@ std::optional<QString> TScriptedDialogs::InputBox(const QString &title, const QS
     return text;
 }
 
+std::optional<QString> TScriptedDialogs::PasswordBox(const QString &title, const QString &prompt)
+{
+    Requests << TRequest{QStringLiteral("password"), prompt, title};
+    if (!InputAnswers.isEmpty())
+        return InputAnswers.takeFirst();
+    return std::nullopt;
+}
+
 QString TScriptedDialogs::OpenFileName(const QString &title, const QString &folder, const QString &filter,
                                        QString *selectedFilter)
 {

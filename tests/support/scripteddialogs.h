@@ -16,7 +16,7 @@ class TScriptedDialogs : public IDialogs
 public:
     struct TRequest
     {
-        QString kind;   // "message", "input", "open", "save", "folder", "exec", "print", "shell"
+        QString kind;   // "message", "input", "password", "open", "save", "folder", "exec", "print", "shell"
         QString text;   // message text, prompt, dialog object name or path
         QString title;
         TMsgIcon icon = TMsgIcon::Information;
@@ -28,6 +28,7 @@ public:
     ~TScriptedDialogs() override;
 
     QList<TMsgAnswer> MessageAnswers;
+    // Answers to input and password boxes, in the order asked.
     QList<std::optional<QString>> InputAnswers;
     QList<QString> FileAnswers;
     // The filter entry "chosen" with each file answer; none left keeps the preselected one.
@@ -47,6 +48,7 @@ public:
                        TMsgButtons buttons) override;
     std::optional<QString> InputBox(const QString &title, const QString &prompt,
                                     const QString &text) override;
+    std::optional<QString> PasswordBox(const QString &title, const QString &prompt) override;
     QString OpenFileName(const QString &title, const QString &folder, const QString &filter,
                          QString *selectedFilter = nullptr) override;
     QString SaveFileName(const QString &title, const QString &path, const QString &filter,
