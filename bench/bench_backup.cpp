@@ -10,12 +10,17 @@
 // integrity check, the row counts), as the options' list does per backup.
 // BM_SqlcipherShellBackup: the floor, the sqlcipher shell's ".backup" of the
 // same file (which writes an unencrypted copy and checks nothing).
+// BM_RekeyWithPassword: locking a copy of the file with a password, as the
+// options do when a login is ticked: every page encrypted again.
+// BM_LoginOpensLockedFile: what a login on a file locked with the password
+// costs beyond the account check: deriving the key and opening the file.
 // Counter: the data file's size in MB.
 
 #include "application.h"
 #include "benchdata.h"
 #include "connection.h"
 #include "databasebackup.h"
+#include "datafilekey.h"
 #include "dbContainer.h"
 
 #include <QDir>
@@ -125,8 +130,50 @@ void BM_SqlcipherShellBackup(benchmark::State &state)
     SetSize(state, path);
 }
 
+void BM_RekeyWithPassword(benchmark::State &state)
+{
+    const QString path = PracticePath();
+    QTemporaryDir folder;
+    const QString copy = folder.filePath(QStringLiteral("rekeyed.kdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        QFile::copy(path, copy);
+        TConnection conn;
+        conn.SetDatabase(copy, OwnDataFileKey());
+        conn.Handle();
+        state.ResumeTiming();
+        conn.Rekey(PasswordDataFileKey(QStringLiteral("Therapy-2026")));
+    }
+    SetSize(state, path);
+}
+
+void BM_LoginOpensLockedFile(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("locked.kdb"));
+    CopyFile(SeededDatabase(), path);
+    const QByteArray key = PasswordDataFileKey(QStringLiteral("Therapy-2026"));
+    {
+        TConnection conn;
+        conn.SetDatabase(path, OwnDataFileKey());
+        conn.Rekey(key);
+    }
+    for (auto _ : state) {
+        TConnection conn;
+        conn.SetDatabase(path, OwnDataFileKey());
+        if (!conn.TryKey(key)) {
+            state.SkipWithError("the password did not open the file");
+            break;
+        }
+    }
+    SetSize(state, path);
+}
+
 } // namespace
 
+BENCHMARK(BM_RekeyWithPassword)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_LoginOpensLockedFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VerifiedBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CheckBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SqlcipherShellBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
