@@ -2,6 +2,7 @@
 #include "ui_about.h"
 
 #include "VersionInfo.h"
+#include "connection.h"
 #include "application.h"
 #include "creampanel.h"
 #include "errors.h"
@@ -9,6 +10,7 @@
 #include "picture.h"
 #include "settings.h"
 
+#include <QDir>
 #include <QEvent>
 
 TfrmAbout::TfrmAbout(TAppSettings &settings, TConnection &conn, QWidget *parent)
@@ -27,6 +29,8 @@ TfrmAbout::TfrmAbout(TAppSettings &settings, TConnection &conn, QWidget *parent)
     GuardedConnect(m_ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     m_ui->lblVersion->setText(GetFileVersionText(QString()));
+    // Where the records are: beside the program, or in the user's data folder when it is installed.
+    m_ui->lblDataFile->setText(QStringLiteral("Data file: %1").arg(QDir::toNativeSeparators(conn.DatabasePath())));
     // A database error is shown, and the box still opens without the file version.
     try {
         m_ui->lblFileVersion->setText(settings.GetDataFileVersion(conn));

@@ -7,7 +7,7 @@ namespace Ui { class TfrmAbout; }
 class TAppSettings;
 class TConnection;
 
-// Shows the program's version and the data file's version.
+// Shows the program's version, the data file's version and where the data file is.
 class TfrmAbout : public QDialog
 {
     Q_OBJECT

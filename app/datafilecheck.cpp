@@ -4,21 +4,14 @@
 #include "datafilekey.h"
 #include "errors.h"
 #include "pathformessage.h"
+#include "programfolder.h"
 #include "query.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace {
-
-// A file made and removed again is the only sure answer to "may I write here".
-bool FolderIsWritable(const QString &folder)
-{
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("kavro-XXXXXX.tmp")));
-    return probe.open();
-}
 
 // True when the file opens with the program's key and holds the program's
 // tables, or may be a data file locked by a password: the next start asks for it.

@@ -163,8 +163,9 @@ void TfrmMain::ConnectMenus()
 
     GuardedConnect(ui.mnuOptions, &QAction::triggered, this, &TfrmMain::mnuOptionsClick);
     GuardedConnect(ui.mnuAbout, &QAction::triggered, this, &TfrmMain::mnuAboutClick);
+    // The help is a folder of HTML pages for the desktop's browser; its index page opens it.
     GuardedConnect(ui.mnuHelpHelp, &QAction::triggered, this,
-                   [this] { OpenProgramFile(QStringLiteral("kavro_help.chm")); });
+                   [this] { OpenProgramFile(QStringLiteral("kavro_help/index.html")); });
     GuardedConnect(ui.mnuUserGuide, &QAction::triggered, this,
                    [this] { OpenProgramFile(QStringLiteral("user_guide.pdf")); });
 }
@@ -261,7 +262,7 @@ void TfrmMain::mnuOptionsClick()
 {
     // The user object of the login; a window made without one (as tests make it) asks with its own.
     TUser ownUser(m_conn);
-    TfrmOptions options(m_settings, CurrentUser ? *CurrentUser : ownUser, m_conn, ProgramFolder(), this);
+    TfrmOptions options(m_settings, CurrentUser ? *CurrentUser : ownUser, m_conn, m_settings.Folder(), this);
     Dialogs().Exec(options);
     ApplyOptions();
 }

@@ -41,7 +41,7 @@ QString StoredText(const QString &memo)
 
 }
 
-TfrmOptions::TfrmOptions(TAppSettings &settings, TUser &user, TConnection &conn, const QString &programFolder,
+TfrmOptions::TfrmOptions(TAppSettings &settings, TUser &user, TConnection &conn, const QString &dataFolder,
                          QWidget *parent, TRestart restart)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
@@ -49,7 +49,7 @@ TfrmOptions::TfrmOptions(TAppSettings &settings, TUser &user, TConnection &conn,
     , m_settings(settings)
     , m_user(user)
     , m_conn(conn)
-    , m_programFolder(programFolder)
+    , m_dataFolder(dataFolder)
     , m_restart(restart ? std::move(restart) : TRestart(RestartProgram))
 {
     m_ui->setupUi(this);
@@ -257,7 +257,7 @@ void TfrmOptions::btnDeleteClick()
 
 void TfrmOptions::btnDBBrowseClick()
 {
-    QString path = Dialogs().OpenFileName(QStringLiteral("Please select your database"), m_programFolder,
+    QString path = Dialogs().OpenFileName(QStringLiteral("Please select your database"), m_dataFolder,
                                                 QStringLiteral("Kavro Databases (*.kdb);;All files (*)"));
     if (path.isEmpty())
         return;
@@ -265,7 +265,7 @@ void TfrmOptions::btnDBBrowseClick()
     if (QFileInfo(path).suffix().isEmpty() && !QFileInfo::exists(path))
         path += QStringLiteral(".kdb");
     // Refused before anything changes, so that the next start never meets a file it cannot use.
-    const QString problem = DataFileProblem(path, m_programFolder);
+    const QString problem = DataFileProblem(path, m_dataFolder);
     if (!problem.isEmpty()) {
         ShowWarning(problem);
         return;
@@ -335,7 +335,7 @@ void TfrmOptions::done(int result)
     // A typed path is held to the same rules as a browsed one; an unchanged one is left alone.
     const QString path = m_ui->edtDatabase->text();
     if (path != m_openedDatabasePath && !path.isEmpty()) {
-        const QString problem = DataFileProblem(path, m_programFolder);
+        const QString problem = DataFileProblem(path, m_dataFolder);
         if (!problem.isEmpty()) {
             m_ui->PageControl1->setCurrentWidget(m_ui->tsGeneral);
             ShowWarning(problem);

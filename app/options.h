@@ -21,8 +21,8 @@ public:
     // Starts the program again and ends this run; false when it could not.
     using TRestart = std::function<bool()>;
 
-    // programFolder is where Browse starts and what a relative data-file path is taken from.
-    TfrmOptions(TAppSettings &settings, TUser &user, TConnection &conn, const QString &programFolder,
+    // dataFolder (the settings' folder) is where Browse starts and what a relative data-file path is taken from.
+    TfrmOptions(TAppSettings &settings, TUser &user, TConnection &conn, const QString &dataFolder,
                 QWidget *parent = nullptr, TRestart restart = {});
     ~TfrmOptions() override;
 
@@ -60,7 +60,7 @@ private:
     TAppSettings &m_settings;
     TUser &m_user;
     TConnection &m_conn;
-    QString m_programFolder;
+    QString m_dataFolder;
     TRestart m_restart;
     QString m_openedDatabasePath;
     int m_docTypeRowId = -1;

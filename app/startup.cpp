@@ -11,6 +11,7 @@
 #include "login.h"
 #include "main.h"
 #include "pathformessage.h"
+#include "programfolder.h"
 #include "records.h"
 #include "recovered_work.h"
 #include "recoverystore.h"
@@ -34,8 +35,11 @@ static void LoadResources()
 TStartup::TStartup(const QString &programFolder)
     : m_programFolder(programFolder)
 {
+    // The user's data folder is named after the program. No display name: Qt
+    // would add it to every window title ("KAVRO Login — KAVRO").
+    QApplication::setApplicationName(QStringLiteral("KAVRO"));
     // The settings are the first object of the program; the user object starts empty.
-    m_settings = std::make_unique<TAppSettings>(m_programFolder);
+    m_settings = std::make_unique<TAppSettings>(DataFolder(m_programFolder));
     AppSettings = m_settings.get();
 }
 
@@ -46,8 +50,6 @@ TStartup::~TStartup()
 
 bool TStartup::Start()
 {
-    // No display name: Qt would add it to every window title ("KAVRO Login — KAVRO").
-    QApplication::setApplicationName(QStringLiteral("KAVRO"));
     LoadResources();
     m_splash = std::make_unique<TfrmSplash>();
 

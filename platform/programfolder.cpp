@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 QString &overriddenFolder()
@@ -26,4 +29,22 @@ QString ProgramFolder()
 void SetProgramFolder(const QString &folder)
 {
     overriddenFolder() = folder.isEmpty() ? QString() : withSlash(QDir::cleanPath(folder));
+}
+
+bool FolderIsWritable(const QString &folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral("kavro-XXXXXX.tmp")));
+    return probe.open();
+}
+
+QString DataFolder(const QString &programFolder)
+{
+    const QString folder = withSlash(programFolder);
+    // Settings or a data file already there keep the folder in use, written or not.
+    if (QFileInfo::exists(folder + QStringLiteral("settings.ini")) || QFileInfo::exists(folder + QStringLiteral("KAVRO.kdb"))
+        || FolderIsWritable(folder))
+        return folder;
+    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(userFolder);
+    return withSlash(userFolder);
 }

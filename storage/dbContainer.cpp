@@ -15,7 +15,7 @@ TdmAccess *dmAccess = nullptr;
 TdmAccess::TdmAccess(const TAppSettings &settings, const QString &programFolder)
     : m_blankPath(programFolder + QStringLiteral("blank.kdb"))
 {
-    m_report.path = QDir::cleanPath(QDir(programFolder).absoluteFilePath(settings.DatabasePath));
+    m_report.path = QDir::cleanPath(QDir(settings.Folder()).absoluteFilePath(settings.DatabasePath));
     if (!QFileInfo::exists(m_report.path) && QFileInfo::exists(m_blankPath)) {
         try {
             CopyBlankDatabase();

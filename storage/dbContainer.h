@@ -35,8 +35,9 @@ class TdmAccess
 public:
     static constexpr const char *DatabasePassword = "MZQPLUNKRABW58";
 
-    // A relative DatabasePath is taken from the program folder, never from
-    // the folder the program happened to be started in.
+    // "blank.kdb" is taken from the program folder. A relative DatabasePath is
+    // taken from the settings' folder (the program folder unless that cannot
+    // be written), never from the folder the program happened to be started in.
     TdmAccess(const TAppSettings &settings, const QString &programFolder);
     // Closes the connection before the lock goes.
     ~TdmAccess();

@@ -56,9 +56,10 @@ int ReadDateOffset(const TIniFile &ini)
 }
 }
 
-TAppSettings::TAppSettings(const QString &programFolder)
+TAppSettings::TAppSettings(const QString &settingsFolder)
 {
-    const QString folder = programFolder.endsWith(u'/') ? programFolder : programFolder + u'/';
+    const QString folder = settingsFolder.endsWith(u'/') ? settingsFolder : settingsFolder + u'/';
+    m_folder = folder;
     m_settingsPath = folder + QStringLiteral("settings.ini");
 
     // Nothing uses the scratch folder later, so a failure to make it does not matter.

@@ -5,7 +5,7 @@
 class TConnection;
 
 // The program's few preferences, kept in "settings.ini" beside the
-// executable. They are read once, when the object is built; the options
+// executable (or in the user's data folder where the program's cannot be written). They are read once, when the object is built; the options
 // dialog assigns the fields and calls Save to write them back.
 class TAppSettings
 {
@@ -14,9 +14,10 @@ public:
     // compares LinkUrl with it to pick the page's footer text.
     static constexpr char DefaultLinkUrl[] = "https://www.otexchange.org/";
 
-    // programFolder is the executable's folder ("settings.ini" and the default
-    // database stand in it). A missing or incomplete file gives the defaults.
-    explicit TAppSettings(const QString &programFolder);
+    // folder holds "settings.ini" and the default database: the executable's
+    // folder, or the user's data folder where that cannot be written
+    // (DataFolder). A missing or incomplete file gives the defaults.
+    explicit TAppSettings(const QString &folder);
 
     // Writes the six stored values into "settings.ini", leaving its other
     // sections and keys as they are. Throws EFileError naming the file when
@@ -27,6 +28,10 @@ public:
     // holds none. Database errors reach the caller.
     QString GetDataFileVersion(TConnection &conn) const;
 
+    // The folder of "settings.ini", where the default data file stands and
+    // from which a relative DatabasePath is taken. Ends with a '/'.
+    QString Folder() const { return m_folder; }
+
     int DateOffset = 10;    // default age of a new client, in years, held to 0-150 when read
     QString DatabasePath;   // as stored; a relative path is relative to the program folder
     QString TempDir;        // scratch folder, created at start, never stored
@@ -36,6 +41,7 @@ public:
     QString BackupFolder;   // where backups go; empty for "Backups" beside the data file
 
 private:
+    QString m_folder;
     QString m_settingsPath;
 };
 

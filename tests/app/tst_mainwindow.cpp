@@ -498,7 +498,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("file");
-        QTest::newRow("help") << "mnuHelpHelp" << "kavro_help.chm";
+        QTest::newRow("help") << "mnuHelpHelp" << "kavro_help/index.html";
         QTest::newRow("user guide") << "mnuUserGuide" << "user_guide.pdf";
     }
 

@@ -361,6 +361,69 @@ private Q_SLOTS:
         QVERIFY(conn.TryKey(PasswordDataFileKey(QStringLiteral("Pw"))));
     }
 
+    // An installed program's folder cannot be written: the first start makes
+    // the data file and the settings in the user's data folder instead, and
+    // the About box names the file. A settings.ini beside the program still wins.
+    void readOnlyProgramFolderKeepsTheDataInTheUsersFolder_data()
+    {
+        QTest::addColumn<bool>("settingsBesideProgram");
+        QTest::newRow("no settings beside the program") << false;
+        QTest::newRow("settings beside the program name the data file") << true;
+    }
+
+    void readOnlyProgramFolderKeepsTheDataInTheUsersFolder()
+    {
+        QFETCH(bool, settingsBesideProgram);
+        TProgramFolderFixture folder;
+        QTemporaryDir home;
+        QVERIFY(QFile::setPermissions(home.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+                                                       | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+        const QString practiceFile = home.path() + QStringLiteral("/practice.kdb");
+        if (settingsBesideProgram) {
+            QFile ini(folder.Path(QStringLiteral("settings.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Program]\nDB=" + QFile::encodeName(practiceFile) + "\n");
+        }
+        const QByteArray oldHome = qgetenv("HOME");
+        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/share")));
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            qputenv("XDG_DATA_HOME", oldDataHome);
+        });
+        // Others may read the program folder and its files, and write nothing.
+        const auto readable = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        QVERIFY(QFile::setPermissions(folder.dir.path(), readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        for (const QString &name : QDir(folder.dir.path()).entryList(QDir::Files))
+            QVERIFY(QFile::setPermissions(folder.Path(name), readable));
+
+        TScriptedDialogs dialogs;
+        QString shownDataFile;
+        dialogs.ExecHandlers << [&](QDialog &dialog) {
+            shownDataFile = static_cast<TfrmAbout &>(dialog).ui()->lblDataFile->text();
+            return int(QDialog::Accepted);
+        };
+        // The folders are chosen as the program is made; the browser engine
+        // refuses to start under a borrowed user, so the start runs as itself.
+        TOrdinaryUser ordinaryUser;
+        TStartup startup(folder.Folder());
+        ordinaryUser.Leave();
+        const bool started = startup.Start();
+        QVERIFY2(started, qPrintable(dialogs.Messages().value(0).text));
+        QVERIFY(dialogs.Messages().isEmpty());
+        QVERIFY(!QFile::exists(folder.Path(QStringLiteral("KAVRO.kdb"))));
+        const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u'/';
+        QVERIFY2(userFolder.startsWith(home.path()), qPrintable(userFolder));
+        const QString expected = settingsBesideProgram ? practiceFile : userFolder + QStringLiteral("KAVRO.kdb");
+        QCOMPARE(startup.Database()->Report().path, expected);
+        QVERIFY(QFile::exists(expected));
+        QCOMPARE(startup.Settings()->Folder(), settingsBesideProgram ? folder.Folder() : userFolder);
+        startup.MainWindow()->ui()->mnuAbout->trigger();
+        QCOMPARE(shownDataFile, QStringLiteral("Data file: ") + expected);
+    }
+
     void cancelledLoginEndsQuietly()
     {
         TProgramFolderFixture folder;
