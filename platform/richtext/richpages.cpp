@@ -189,24 +189,29 @@ double TRichPages::TallestBand(const QTextDocument &doc, TPageBandKind kind) con
     return tallest;
 }
 
+int TRichPages::PageOfPosition(int position) const
+{
+    if (m_pageCount == 0)
+        return 0;
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    const QTextBlock block = m_doc->findBlock(position);
+    // The middle of the position's line: a line's top may lie exactly on
+    // the boundary of its page.
+    const QRectF blockBox = layout->blockBoundingRect(block);
+    double y = blockBox.center().y();
+    if (const QTextLayout *lines = block.layout()) {
+        const QTextLine line = lines->lineForTextPosition(position - block.position());
+        if (line.isValid())
+            y = blockBox.top() + line.y() + line.height() / 2;
+    }
+    return std::clamp(int(y / m_contentHeight) + 1, 1, m_pageCount);
+}
+
 void TRichPages::FillBodyPageFields()
 {
     if (m_pageCount == 0)
         return;
-    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
-    const auto pageAt = [&](int position) {
-        const QTextBlock block = m_doc->findBlock(position);
-        // The middle of the field's line: a line's top may lie exactly on
-        // the boundary of its page.
-        const QRectF blockBox = layout->blockBoundingRect(block);
-        double y = blockBox.center().y();
-        if (const QTextLayout *lines = block.layout()) {
-            const QTextLine line = lines->lineForTextPosition(position - block.position());
-            if (line.isValid())
-                y = blockBox.top() + line.y() + line.height() / 2;
-        }
-        return std::clamp(int(y / m_contentHeight) + 1, 1, m_pageCount);
-    };
+    const auto pageAt = [this](int position) { return PageOfPosition(position); };
     // The numbers take a little less or more room than the editor's text of
     // the fields; where that moves text onto one more page, it is printed too.
     if (FillRichPageFields(*m_doc, pageAt, m_pageCount))

@@ -67,6 +67,10 @@ public:
 
     const TRichPageSetup &Setup() const { return m_setup; }
 
+    // The page (from 1) that shows the character at a position of the
+    // document; 0 for a document without pages.
+    int PageOfPosition(int position) const;
+
     // The laid-out copy, in layout units (LayoutDpi per inch).
     const QTextDocument &Layout() const { return *m_doc; }
 

@@ -7,6 +7,7 @@
 #include "waitcursor.h"
 
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTextDocument>
 
 TRichViewPDF::TRichViewPDF()
@@ -50,6 +51,23 @@ bool BandsHaveUndrawnCharacters(const QTextDocument &doc)
     return false;
 }
 
+void AddHeadingOutlines(TRolePDF &pdf, const TRichPages &pages)
+{
+    // The bookmark last added at each level: a heading stands under the
+    // nearest one of a higher level before it.
+    QList<std::pair<int, int>> open;   // level, bookmark
+    for (QTextBlock block = pages.Layout().begin(); block.isValid(); block = block.next()) {
+        const int level = block.blockFormat().headingLevel();
+        const QString title = block.text().simplified();
+        if (level < 1 || title.isEmpty())
+            continue;
+        while (!open.isEmpty() && open.last().first >= level)
+            open.removeLast();
+        const int parent = open.isEmpty() ? -1 : open.last().second;
+        open.append({level, pdf.AddOutline(title, parent, pages.PageOfPosition(block.position()))});
+    }
+}
+
 } // namespace
 
 void TRichViewPDF::Export(const QString &fileName)
@@ -75,7 +93,10 @@ void TRichViewPDF::Export(const QString &fileName)
     // page shows a box for it and the text layer nothing: the user hears of it.
     if (HasUndrawnCharacters(pages.Layout()) || BandsHaveUndrawnCharacters(*m_richView))
         m_warnings << UndrawnCharactersWarning();
+    pdf.Title = Title;
     pdf.BeginDoc();
+    if (HeadingOutlines)
+        AddHeadingOutlines(pdf, pages);
     int top = -1;
     if (CreateOutlines)
         top = pdf.AddOutline(QStringLiteral("Pages of ") + QFileInfo(path).fileName(), -1, 1);

@@ -27,6 +27,11 @@ public:
     int BottomMargin = 20;
     // Adds the bookmark "Pages of <file name>" with one bookmark "Page n" per page under it.
     bool CreateOutlines = false;
+    // Adds a bookmark for each heading paragraph (levels 1 to 6), nested by
+    // level and leading to the heading's page.
+    bool HeadingOutlines = false;
+    // The document's title in the PDF's information; empty for none.
+    QString Title;
     // Opens the finished file with the desktop's viewer.
     bool AutoLaunch = false;
 

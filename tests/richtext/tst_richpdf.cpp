@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "pdfbookmarks.h"
 #include "pdfhdr.h"
 #include "pdftext.h"
 #include "richsample.h"
@@ -18,9 +19,6 @@
 #include <QTextTable>
 #include <QUrl>
 
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFOutlineDocumentHelper.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 
 // PDF export: the page box, where the content starts, the text of each page,
 // page breaks, table borders, the bookmark tree read back with qpdf, the
@@ -43,6 +41,7 @@ private Q_SLOTS:
     void longTextFlowsOntoFollowingPages();
     void bookmarksLeadToEachPage();
     void noBookmarksUnlessAsked();
+    void headingsGetNestedBookmarks();
     void tableBordersAreDrawn();
     void emptyDocumentWritesNothing();
     void autoLaunchOpensTheWrittenFile();
@@ -91,33 +90,6 @@ QImage RenderPage(QPdfDocument &pdf, int page, double pixelsPerPoint)
 bool IsDark(QRgb pixel)
 {
     return qGray(pixel) < 128;
-}
-
-// The bookmark tree as lines "title -> page", children indented by two blanks.
-QStringList Bookmarks(const QString &path)
-{
-    QPDF pdf;
-    pdf.processFile(QFile::encodeName(path).constData());
-    const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    const auto pageNumber = [&](QPDFObjectHandle page) {
-        for (size_t index = 0; index < pages.size(); ++index) {
-            if (pages.at(index).getObjectHandle().getObjGen() == page.getObjGen())
-                return int(index + 1);
-        }
-        return 0;
-    };
-    QStringList lines;
-    std::function<void(std::vector<QPDFOutlineObjectHelper>, const QString &)> walk =
-        [&](std::vector<QPDFOutlineObjectHelper> items, const QString &indent) {
-            for (QPDFOutlineObjectHelper &item : items) {
-                lines << QStringLiteral("%1%2 -> %3").arg(indent, QString::fromStdString(item.getTitle()))
-                             .arg(pageNumber(item.getDestPage()));
-                walk(item.getKids(), indent + QStringLiteral("  "));
-            }
-        };
-    QPDFOutlineDocumentHelper outlines(pdf);
-    walk(outlines.getTopLevelOutlines(), QString());
-    return lines;
 }
 
 }
@@ -389,6 +361,38 @@ void TestRichPdf::noBookmarksUnlessAsked()
     FillPages(writer.RichView(), {QStringLiteral("One"), QStringLiteral("Two")});
     writer.Export(folder.filePath(QStringLiteral("plain.pdf")));
     QCOMPARE(Bookmarks(folder.filePath(QStringLiteral("plain.pdf"))), QStringList());
+}
+
+// Each heading gets a bookmark leading to its page, a heading standing
+// under the nearest heading of a higher level before it; empty headings none.
+void TestRichPdf::headingsGetNestedBookmarks()
+{
+    QTemporaryDir folder;
+    TRichViewPDF writer;
+    writer.HeadingOutlines = true;
+    QTextCursor cursor(&writer.RichView());
+    const auto paragraph = [&](const QString &text, int level, bool newPage) {
+        QTextBlockFormat format;
+        format.setHeadingLevel(level);
+        if (newPage)
+            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (cursor.position() > 0)
+            cursor.insertBlock(format);
+        else
+            cursor.setBlockFormat(format);
+        cursor.insertText(text);
+    };
+    paragraph(QStringLiteral("Introduction"), 1, false);
+    paragraph(QStringLiteral("Body text."), 0, false);
+    paragraph(QStringLiteral("First steps"), 2, false);
+    paragraph(QStringLiteral("Details"), 3, true);
+    paragraph(QString(), 2, false);
+    paragraph(QStringLiteral("Clients"), 1, true);
+    paragraph(QStringLiteral("Finding a client"), 2, false);
+    writer.Export(folder.filePath(QStringLiteral("guide.pdf")));
+    QCOMPARE(Bookmarks(folder.filePath(QStringLiteral("guide.pdf"))),
+             (QStringList{"Introduction -> 1", "  First steps -> 1", "    Details -> 2", "Clients -> 3",
+                          "  Finding a client -> 3"}));
 }
 
 // A table's grid shows on the page: dark lines stand left and right of every
