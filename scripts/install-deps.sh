@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  # cpack computes the Debian package's library dependencies with dpkg-shlibdeps.
+  dpkg-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6
   # Pictures kept as Windows metafiles (WMF, EMF) are drawn through these.
   qt6-svg-dev libwmf-dev libemf2svg-dev
