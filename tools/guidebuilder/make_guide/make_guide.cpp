@@ -23,6 +23,7 @@ int main(int argc, char **argv)
     }
     const QString chaptersFolder = arguments.at(1);
     const QString pictures = arguments.at(2);
+    QDir().mkpath(arguments.at(3));
     const QDir output(arguments.at(3));
     const QString version = QStringLiteral(KAVRO_VERSION);
     try {
