@@ -103,6 +103,22 @@ QList<TPictureAt> Pictures(const QTextDocument &doc)
     return pictures;
 }
 
+// The picture's description, in small italics under it.
+void AddCaption(QTextCursor cursor, const QString &caption)
+{
+    if (caption.isEmpty())
+        return;
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    QTextBlockFormat format;
+    format.setAlignment(Qt::AlignHCenter);
+    format.setBottomMargin(8);
+    QTextCharFormat chars;
+    chars.setFontItalic(true);
+    chars.setFontPointSize(BodyPoints - 1);
+    cursor.insertBlock(format, chars);
+    cursor.insertText(caption);
+}
+
 void PlacePictures(QTextDocument &doc, const QString &pictureFolder, TGuidePictures mode)
 {
     QList<TPictureAt> pictures = Pictures(doc);
@@ -136,6 +152,7 @@ void PlacePictures(QTextDocument &doc, const QString &pictureFolder, TGuidePictu
         QTextBlockFormat centred;
         centred.setAlignment(Qt::AlignHCenter);
         cursor.mergeBlockFormat(centred);
+        AddCaption(cursor, picture.format.stringProperty(QTextFormat::ImageAltText));
     }
 }
 
