@@ -73,6 +73,7 @@ void AddHeadingOutlines(TRolePDF &pdf, const TRichPages &pages)
 void TRichViewPDF::Export(const QString &fileName)
 {
     m_warnings.clear();
+    m_pageCount = 0;
     if (!HasRichContent(*m_richView))
         return;
     const TRichPageSetup setup = TRichPageSetup::FromPoints(
@@ -108,4 +109,5 @@ void TRichViewPDF::Export(const QString &fileName)
         pages.DrawPage(pdf.Canvas(), page - 1, pdf.Resolution());
     }
     pdf.EndDoc();
+    m_pageCount = pages.PageCount();
 }

@@ -42,6 +42,8 @@ public:
     // What the last export has to tell the user although it wrote the file,
     // each text once; empty when all went well.
     const QStringList &Warnings() const { return m_warnings; }
+    // The number of pages the last export wrote.
+    int PageCount() const { return m_pageCount; }
 
     // The warning for characters that no font on the computer can draw.
     static QString UndrawnCharactersWarning();
@@ -52,4 +54,5 @@ public:
 private:
     std::unique_ptr<QTextDocument> m_richView;
     QStringList m_warnings;
+    int m_pageCount = 0;
 };

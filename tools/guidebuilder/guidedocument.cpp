@@ -6,6 +6,7 @@
 #include "richdecorations.h"
 #include "richpicture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -103,6 +104,24 @@ QList<TPictureAt> Pictures(const QTextDocument &doc)
     return pictures;
 }
 
+// The picture at a position of the document, selected.
+QTextCursor PictureSelection(QTextDocument &doc, int position)
+{
+    QTextCursor cursor(&doc);
+    cursor.setPosition(position);
+    cursor.setPosition(position + 1, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+// A picture's size in pixels, read from its header without decoding it; empty for no picture.
+QSize PixelSize(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return QImageReader(&buffer).size();
+}
+
 // The picture's description, in small italics under it.
 void AddCaption(QTextCursor cursor, const QString &caption)
 {
@@ -127,25 +146,24 @@ void PlacePictures(QTextDocument &doc, const QString &pictureFolder, TGuidePictu
     for (const TPictureAt &picture : pictures) {
         const QString path = PicturePath(picture.format.name(), pictureFolder);
         const QByteArray bytes = ReadPicture(path);
-        QTextCursor cursor(&doc);
-        cursor.setPosition(picture.position);
-        cursor.setPosition(picture.position + 1, QTextCursor::KeepAnchor);
-        QSizeF size;
+        QTextCursor cursor = PictureSelection(doc, picture.position);
         if (mode == TGuidePictures::Embedded) {
             QString error;
             if (!RichPicture::Insert(cursor, bytes, &error))
                 throw EFileError(QStringLiteral("The picture \"%1\" of the guide cannot be used. %2")
                                      .arg(PathForMessage(path), error));
-            cursor.setPosition(picture.position);
-            cursor.setPosition(picture.position + 1, QTextCursor::KeepAnchor);
-        } else if (QImageReader(path).size().isEmpty()) {
-            throw EFileError(QStringLiteral("The picture \"%1\" of the guide cannot be read.").arg(PathForMessage(path)));
+            cursor = PictureSelection(doc, picture.position);
         }
         QTextImageFormat format = cursor.charFormat().toImageFormat();
-        if (mode == TGuidePictures::Linked)
+        if (mode == TGuidePictures::Linked) {
+            const QSize pixels = PixelSize(bytes);
+            if (pixels.isEmpty())
+                throw EFileError(QStringLiteral("The picture \"%1\" of the guide cannot be read.").arg(PathForMessage(path)));
             format.setName(QStringLiteral("screenshots/") + QFileInfo(path).fileName());
-        size = FittedSize(mode == TGuidePictures::Linked ? QSizeF(QImageReader(path).size())
-                                                          : QSizeF(format.width(), format.height()));
+            format.setWidth(pixels.width());
+            format.setHeight(pixels.height());
+        }
+        const QSizeF size = FittedSize(QSizeF(format.width(), format.height()));
         format.setWidth(size.width());
         format.setHeight(size.height());
         cursor.setCharFormat(format);

@@ -1,7 +1,6 @@
 #include "guidepdf.h"
 
 #include "guidedocument.h"
-#include "richpages.h"
 #include "trvpdf.h"
 
 #include <QTextBlock>
@@ -60,5 +59,5 @@ int WriteGuidePdf(const QList<TGuideChapter> &chapters, const QString &pictureFo
     pdf.HeadingOutlines = true;
     pdf.Title = QStringLiteral("KAVRO user guide");
     pdf.Export(pdfPath);
-    return TRichPages(doc, TRichPageSetup::OfDocument(doc)).PageCount();
+    return pdf.PageCount();
 }
