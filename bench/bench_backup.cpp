@@ -10,6 +10,9 @@
 // integrity check, the row counts), as the options' list does per backup.
 // BM_SqlcipherShellBackup: the floor, the sqlcipher shell's ".backup" of the
 // same file (which writes an unencrypted copy and checks nothing).
+// BM_SqlcipherShellEncryptedCopy: the shell's way to an encrypted copy under
+// the same key, sqlcipher_export into an attached file: the work of the
+// program's copy without its check.
 // BM_RekeyWithPassword: locking a copy of the file with a password, as the
 // options do when a login is ticked: every page encrypted again.
 // BM_LoginOpensLockedFile: what a login on a file locked with the password
@@ -130,6 +133,25 @@ void BM_SqlcipherShellBackup(benchmark::State &state)
     SetSize(state, path);
 }
 
+void BM_SqlcipherShellEncryptedCopy(benchmark::State &state)
+{
+    const QString path = PracticePath();
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("shell-copy.kdb"));
+    QString quotedTarget = target;
+    quotedTarget.replace(u'\'', QStringLiteral("''"));
+    const QString key = QString::fromLatin1(TdmAccess::DatabasePassword);
+    for (auto _ : state) {
+        QFile::remove(target);
+        RunSqlcipherShell(path, QStringLiteral("ATTACH DATABASE '%1' AS copy KEY '%2';\n"
+                                               "SELECT sqlcipher_export('copy');\nDETACH DATABASE copy;")
+                                    .arg(quotedTarget, key));
+    }
+    if (QFileInfo(target).size() < QFileInfo(path).size() / 2)
+        state.SkipWithError("the shell wrote no copy");
+    SetSize(state, path);
+}
+
 void BM_RekeyWithPassword(benchmark::State &state)
 {
     const QString path = PracticePath();
@@ -177,6 +199,7 @@ BENCHMARK(BM_LoginOpensLockedFile)->Unit(benchmark::kMillisecond)->UseRealTime()
 BENCHMARK(BM_VerifiedBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_CheckBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_SqlcipherShellBackup)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_SqlcipherShellEncryptedCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char **argv)
 {
