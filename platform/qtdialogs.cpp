@@ -55,9 +55,11 @@ TMsgAnswer TQtDialogs::Message(const QString &text, const QString &title, TMsgIc
         break;
     }
     switch (box.exec()) {
+    case QMessageBox::Ok: return TMsgAnswer::Ok;
     case QMessageBox::Yes: return TMsgAnswer::Yes;
     case QMessageBox::No: return TMsgAnswer::No;
     case QMessageBox::Cancel: return TMsgAnswer::Cancel;
+    // Closed without a button (the window's close box): the box's safe answer.
     default: return buttons == TMsgButtons::YesNo ? TMsgAnswer::No
                   : buttons == TMsgButtons::OkCancel || buttons == TMsgButtons::YesNoCancel ? TMsgAnswer::Cancel
                                                      : TMsgAnswer::Ok;
