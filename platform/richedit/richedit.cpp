@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -179,6 +180,41 @@ void TRichEdit::mousePressEvent(QMouseEvent *event)
             setTextCursor(clicked);
     }
     QTextEdit::mousePressEvent(event);
+}
+
+void TRichEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::InsertParagraphSeparator) && InsertEmptyParagraph()) {
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
+}
+
+// Qt's Enter on an empty paragraph with formatting of its own only takes the
+// formatting away, so Enter twice in a letter gave no blank line and lost the
+// paragraph's alignment and font. Here Enter always starts a new paragraph
+// like the one it is on; only an empty list item is left to Qt, whose Enter
+// ends the list as word processors do.
+bool TRichEdit::InsertEmptyParagraph()
+{
+    QTextCursor cursor = textCursor();
+    if (isReadOnly() || cursor.hasSelection() || !cursor.block().text().isEmpty() || cursor.currentList())
+        return false;
+    QTextBlockFormat paragraph = cursor.blockFormat();
+    if (paragraph == QTextBlockFormat() || paragraph.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+        || paragraph.hasProperty(QTextFormat::BlockCodeLanguage))
+        return false;  // Qt inserts these as they are
+    QTextCharFormat typing = cursor.charFormat();
+    if (paragraph.hasProperty(QTextFormat::HeadingLevel)) {
+        // After a heading comes an ordinary paragraph.
+        paragraph.clearProperty(QTextFormat::HeadingLevel);
+        typing = QTextCharFormat();
+    }
+    cursor.insertBlock(paragraph, typing);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
 }
 
 void TRichEdit::ApplyDocumentDefaults()

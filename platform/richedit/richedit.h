@@ -49,10 +49,12 @@ protected:
     void insertFromMimeData(const QMimeData *source) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
     void ApplyDocumentDefaults();
+    bool InsertEmptyParagraph();
     void ApplyTextOption();
     bool Paste(const QMimeData *source, TPasteFormat format);
     QPointF ScrollOffset() const;

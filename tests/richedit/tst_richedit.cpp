@@ -105,6 +105,9 @@ private Q_SLOTS:
     void drawsPageBreakMarks();
     void drawsGridLinesOfBorderlessTables();
     void rightClickOutsideTheSelectionMovesTheCaret();
+    void enterTwiceLeavesAnEmptyParagraph_data();
+    void enterTwiceLeavesAnEmptyParagraph();
+    void enterOnAnEmptyListItemEndsTheList();
 };
 
 void TestRichEdit::cleanup()
@@ -538,6 +541,81 @@ void TestRichEdit::rightClickOutsideTheSelectionMovesTheCaret()
     QTest::mouseDClick(edit.viewport(), Qt::LeftButton, {}, pointAt(8));
     QCOMPARE(edit.textCursor().selectedText(), QStringLiteral("wide"));
     edit.close();
+}
+
+void TestRichEdit::enterTwiceLeavesAnEmptyParagraph_data()
+{
+    QTest::addColumn<Qt::Alignment>("alignment");
+    QTest::addColumn<qreal>("leftMargin");
+    QTest::addColumn<bool>("bold");
+
+    QTest::newRow("new document") << Qt::Alignment(Qt::AlignLeft) << 0.0 << false;
+    QTest::newRow("centred paragraph") << Qt::Alignment(Qt::AlignHCenter) << 0.0 << false;
+    QTest::newRow("indented paragraph") << Qt::Alignment(Qt::AlignLeft) << 36.0 << false;
+    QTest::newRow("bold typing") << Qt::Alignment(Qt::AlignLeft) << 0.0 << true;
+}
+
+// A letter's blank line: Enter twice gives an empty paragraph between the two
+// typed ones, and the paragraph and typing formats go on as they were.
+void TestRichEdit::enterTwiceLeavesAnEmptyParagraph()
+{
+    QFETCH(Qt::Alignment, alignment);
+    QFETCH(qreal, leftMargin);
+    QFETCH(bool, bold);
+
+    TRichEdit edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextCursor cursor = edit.textCursor();
+    QTextBlockFormat paragraph = cursor.blockFormat();
+    paragraph.setAlignment(alignment);
+    paragraph.setLeftMargin(leftMargin);
+    cursor.setBlockFormat(paragraph);
+    edit.setTextCursor(cursor);
+    if (bold) {
+        QTextCharFormat typing;
+        typing.setFontWeight(QFont::Bold);
+        edit.mergeCurrentCharFormat(typing);
+    }
+
+    QTest::keyClicks(&edit, QStringLiteral("Dear Mrs Okonkwo,"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClicks(&edit, QStringLiteral("Mia"));
+
+    const QTextDocument *doc = edit.document();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("Dear Mrs Okonkwo,\n\nMia"));
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        QCOMPARE(block.blockFormat().alignment(), alignment);
+        QCOMPARE(block.blockFormat().leftMargin(), leftMargin);
+    }
+    QCOMPARE(FormatAt(*doc, doc->lastBlock().position()).fontWeight() == QFont::Bold, bold);
+    // One Enter is one step to undo.
+    edit.undo();
+    edit.undo();
+    QCOMPARE(doc->toPlainText(), QStringLiteral("Dear Mrs Okonkwo,\n"));
+}
+
+// Enter on an empty item ends the list, as in word processors.
+void TestRichEdit::enterOnAnEmptyListItemEndsTheList()
+{
+    TRichEdit edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextCursor cursor = edit.textCursor();
+    cursor.createList(QTextListFormat::ListDisc);
+    edit.setTextCursor(cursor);
+
+    QTest::keyClicks(&edit, QStringLiteral("scissors"));
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClicks(&edit, QStringLiteral("Next week"));
+
+    const QTextDocument *doc = edit.document();
+    QCOMPARE(doc->blockCount(), 2);
+    QVERIFY(doc->firstBlock().textList());
+    QCOMPARE(doc->lastBlock().text(), QStringLiteral("Next week"));
+    QVERIFY(!doc->lastBlock().textList());
 }
 
 KAVRO_TEST_MAIN(TestRichEdit)
