@@ -184,34 +184,36 @@ void TRichEdit::mousePressEvent(QMouseEvent *event)
 
 void TRichEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::InsertParagraphSeparator) && InsertEmptyParagraph()) {
+    if (event->matches(QKeySequence::InsertParagraphSeparator) && InsertParagraph()) {
         event->accept();
         return;
     }
     QTextEdit::keyPressEvent(event);
 }
 
-// Qt's Enter on an empty paragraph with formatting of its own only takes the
-// formatting away, so Enter twice in a letter gave no blank line and lost the
-// paragraph's alignment and font. Here Enter always starts a new paragraph
-// like the one it is on; only an empty list item is left to Qt, whose Enter
-// ends the list as word processors do.
-bool TRichEdit::InsertEmptyParagraph()
+// Enter starts a new paragraph like the one it is on, as in a word processor.
+// Qt's own Enter differs in three ways that cost a user's layout: on an empty
+// paragraph with formatting of its own it only takes the formatting away (so
+// Enter twice gave no blank line), and it copies a page break before the
+// paragraph and our horizontal rule into the new one (a new page, or a rule,
+// per paragraph typed). List items stay with Qt, whose Enter on an empty
+// item ends the list, as do Qt's own kinds of paragraph.
+bool TRichEdit::InsertParagraph()
 {
     QTextCursor cursor = textCursor();
-    if (isReadOnly() || cursor.hasSelection() || !cursor.block().text().isEmpty() || cursor.currentList())
-        return false;
     QTextBlockFormat paragraph = cursor.blockFormat();
-    if (paragraph == QTextBlockFormat() || paragraph.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
+    if (isReadOnly() || cursor.currentList() || paragraph.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)
         || paragraph.hasProperty(QTextFormat::BlockCodeLanguage))
-        return false;  // Qt inserts these as they are
+        return false;
+    paragraph.setPageBreakPolicy(paragraph.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    paragraph.clearProperty(RichText::HorizontalRule);
     QTextCharFormat typing = cursor.charFormat();
     if (paragraph.hasProperty(QTextFormat::HeadingLevel)) {
         // After a heading comes an ordinary paragraph.
         paragraph.clearProperty(QTextFormat::HeadingLevel);
         typing = QTextCharFormat();
     }
-    cursor.insertBlock(paragraph, typing);
+    cursor.insertBlock(paragraph, typing);  // a selection goes in the same undo step
     setTextCursor(cursor);
     ensureCursorVisible();
     return true;

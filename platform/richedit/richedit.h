@@ -54,7 +54,7 @@ protected:
 
 private:
     void ApplyDocumentDefaults();
-    bool InsertEmptyParagraph();
+    bool InsertParagraph();
     void ApplyTextOption();
     bool Paste(const QMimeData *source, TPasteFormat format);
     QPointF ScrollOffset() const;

@@ -108,6 +108,8 @@ private Q_SLOTS:
     void enterTwiceLeavesAnEmptyParagraph_data();
     void enterTwiceLeavesAnEmptyParagraph();
     void enterOnAnEmptyListItemEndsTheList();
+    void enterRepeatsNoPageBreakOrRule_data();
+    void enterRepeatsNoPageBreakOrRule();
 };
 
 void TestRichEdit::cleanup()
@@ -616,6 +618,62 @@ void TestRichEdit::enterOnAnEmptyListItemEndsTheList()
     QVERIFY(doc->firstBlock().textList());
     QCOMPARE(doc->lastBlock().text(), QStringLiteral("Next week"));
     QVERIFY(!doc->lastBlock().textList());
+}
+
+void TestRichEdit::enterRepeatsNoPageBreakOrRule_data()
+{
+    QTest::addColumn<bool>("rule");
+    QTest::addColumn<QString>("after");  // the paragraph after the page break
+    QTest::addColumn<bool>("atStart");   // Enter at its start rather than its end
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("page break, end of the paragraph after it") << false << "B" << false << "A\nB\nC";
+    QTest::newRow("page break, start of the paragraph after it") << false << "B" << true << "A\n\nCB";
+    QTest::newRow("page break, empty paragraph after it") << false << "" << false << "A\n\nC";
+    QTest::newRow("rule, the rule's own paragraph") << true << "B" << true << "A\n\nC\nB";
+}
+
+// A page break or a rule stands once where it was put, however often Enter
+// is pressed after it.
+void TestRichEdit::enterRepeatsNoPageBreakOrRule()
+{
+    QFETCH(bool, rule);
+    QFETCH(QString, after);
+    QFETCH(bool, atStart);
+    QFETCH(QString, typed);
+
+    TRichEdit edit;
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextCursor cursor = edit.textCursor();
+    cursor.insertText(QStringLiteral("A"));
+    if (rule)
+        RichEditing::InsertHorizontalLine(cursor);
+    else
+        RichEditing::InsertPageBreak(cursor);
+    cursor.insertText(after);
+    if (rule)
+        cursor.movePosition(QTextCursor::PreviousBlock);  // into the rule's own paragraph
+    else if (atStart)
+        cursor.movePosition(QTextCursor::StartOfBlock);
+    edit.setTextCursor(cursor);
+
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClicks(&edit, QStringLiteral("C"));
+
+    const QTextDocument *doc = edit.document();
+    QCOMPARE(doc->toPlainText(), typed);
+    int breaks = 0;
+    int rules = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        breaks += RichEditing::HasPageBreak(QTextCursor(block)) ? 1 : 0;
+        rules += block.blockFormat().boolProperty(RichText::HorizontalRule) ? 1 : 0;
+    }
+    QCOMPARE(breaks, rule ? 0 : 1);
+    QCOMPARE(rules, rule ? 1 : 0);
+    // It stays before the second paragraph, where it was put.
+    const QTextBlockFormat second = doc->findBlockByNumber(1).blockFormat();
+    QVERIFY(rule ? second.boolProperty(RichText::HorizontalRule) : RichEditing::HasPageBreak(QTextCursor(doc->findBlockByNumber(1))));
 }
 
 KAVRO_TEST_MAIN(TestRichEdit)
